@@ -1,0 +1,95 @@
+#include "bitblt.h"
+
+#include <cstring>
+
+namespace velkrin {
+namespace {
+
+// Only the 24 colour bits take part; the pad byte of every pixel stays zero, as the
+// display format expects, even where NOT would otherwise set it.
+constexpr std::uint32_t kColourBits = 0x00FFFFFF;
+
+using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::size_t n);
+
+void copyRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
+{
+    std::memmove(d, s, n * sizeof *d);
+}
+
+void mergePaintRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = (~s[i] | d[i]) & kColourBits;
+}
+
+void andRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = s[i] & d[i];
+}
+
+struct RasterOp {
+    std::uint32_t code;
+    RowOp row;
+};
+
+constexpr RasterOp kRasterOps[] = {
+    {SRCCOPY, copyRow},          // s
+    {MERGEPAINT, mergePaintRow}, // (NOT s) OR d
+    {SRCAND, andRow},            // s AND d
+};
+
+RowOp findRowOp(std::uint32_t code)
+{
+    for (const RasterOp& op : kRasterOps) {
+        if (op.code == code)
+            return op.row;
+    }
+    return nullptr;
+}
+
+// dest and src rectangles are already clipped and of equal size.
+void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy, RowOp op)
+{
+    const auto x0 = static_cast<std::size_t>(to.x);
+    const auto x1 = static_cast<std::size_t>(sx);
+    const auto n = static_cast<std::size_t>(to.width);
+    for (std::int64_t r = 0; r < to.height; ++r) {
+        std::uint32_t* d = dest.row(static_cast<int>(to.y + r)).data() + x0;
+        const std::uint32_t* s = src.row(static_cast<int>(sy + r)).data() + x1;
+        op(d, s, n);
+    }
+}
+
+} // namespace
+
+bool BitBlt(Surface& dest, int xDest, int yDest, int width, int height, const Surface& src, int xSrc, int ySrc,
+            std::uint32_t rop)
+{
+    const RowOp op = findRowOp(rop);
+    if (op == nullptr)
+        return false;
+
+    // Place the source surface in destination coordinates, then clip once against everything.
+    const std::int64_t dx = std::int64_t{xDest} - xSrc;
+    const std::int64_t dy = std::int64_t{yDest} - ySrc;
+    const Rect srcInDest{dx, dy, src.width(), src.height()};
+    const Rect to = Rect{xDest, yDest, width, height}.intersected(dest.bounds()).intersected(srcInDest);
+    if (to.empty())
+        return true;
+
+    const std::int64_t sx = to.x - dx;
+    const std::int64_t sy = to.y - dy;
+    if (&src == &dest) {
+        // Where the two rectangles overlap, rows would read pixels this very call already
+        // wrote; take the source rectangle aside first. Only a self-transfer allocates.
+        Surface copy(static_cast<int>(to.width), static_cast<int>(to.height));
+        blitRows(copy, copy.bounds(), src, sx, sy, copyRow);
+        blitRows(dest, to, copy, 0, 0, op);
+        return true;
+    }
+    blitRows(dest, to, src, sx, sy, op);
+    return true;
+}
+
+} // namespace velkrin

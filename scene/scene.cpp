@@ -1,0 +1,92 @@
+#include "scene.h"
+
+#include "bitblt.h"
+
+#include <cassert>
+#include <cmath>
+#include <string_view>
+
+namespace velkrin {
+
+std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesystem::path& appPath,
+                                     const PictureLoader& load)
+{
+    struct Step {
+        PictureBox* box;
+        std::string_view file;
+    };
+    // Masks carry a leading "m". The background is read twice so the two copies are independent.
+    const Step steps[] = {
+        {c.picUp[0], "mup.bmp"},     {c.picUp[1], "up.bmp"},       {c.picRight[0], "mright.bmp"},
+        {c.picRight[1], "right.bmp"}, {c.picLeft[0], "mleft.bmp"},   {c.picLeft[1], "left.bmp"},
+        {c.picDown[0], "mdown.bmp"},  {c.picDown[1], "down.bmp"},    {c.picBack[0], "back.jpg"},
+        {c.picBack[1], "back.jpg"},
+    };
+    for (const Step& step : steps) {
+        assert(step.box != nullptr);
+        auto picture = load(appPath / step.file);
+        if (auto* error = std::get_if<LoadError>(&picture))
+            return std::move(*error);
+        step.box->SetPicture(std::get<Surface>(std::move(picture)));
+    }
+    return std::nullopt;
+}
+
+std::optional<LoadError> StartScene(SpriteState& state, const SceneControls& controls,
+                                    const std::filesystem::path& appPath, const PictureLoader& load)
+{
+    if (auto error = LoadSprites(controls, appPath, load))
+        return error;
+    state.XPos = 0;
+    state.YPos = 0;
+    state.Direction = "right";
+    return std::nullopt;
+}
+
+namespace {
+
+const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, const std::string& direction)
+{
+    if (direction == "up")
+        return &c.picUp;
+    if (direction == "down")
+        return &c.picDown;
+    if (direction == "right")
+        return &c.picRight;
+    if (direction == "left")
+        return &c.picLeft;
+    return nullptr;
+}
+
+void setLabel(Label& label, std::string_view value)
+{
+    std::string text(label.Prefix());
+    text += value;
+    label.SetText(text);
+}
+
+} // namespace
+
+void DrawScene(const SpriteState& state, const SceneControls& c)
+{
+    Surface& scene = c.picBack[0]->Image();
+    const int width = static_cast<int>(std::lround(c.picBack[0]->ScaleWidth()));
+    const int height = static_cast<int>(std::lround(c.picBack[0]->ScaleHeight()));
+    BitBlt(scene, 0, 0, width, height, c.picBack[1]->Image(), 0, 0, SRCCOPY);
+
+    const auto* pair = pairFacing(c, state.Direction);
+    assert(pair != nullptr && "Direction holds one of the four words");
+    if (pair != nullptr) {
+        // A black mask pixel turns the scene white, which the sprite's own colour then
+        // replaces; a white one keeps the scene, and the white sprite pixel over it keeps it too.
+        BitBlt(scene, state.XPos, state.YPos, kSpriteSize, kSpriteSize, (*pair)[0]->Image(), 0, 0, MERGEPAINT);
+        BitBlt(scene, state.XPos, state.YPos, kSpriteSize, kSpriteSize, (*pair)[1]->Image(), 0, 0, SRCAND);
+    }
+    c.picBack[0]->Refresh();
+
+    setLabel(*c.Label1, std::to_string(state.XPos));
+    setLabel(*c.Label2, std::to_string(state.YPos));
+    setLabel(*c.Label3, state.Direction);
+}
+
+} // namespace velkrin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "controls.h"
+#include "sprite_state.h"
+#include "surface.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace velkrin {
+
+// The picture boxes and labels of the main window that the scene reads and writes.
+// Element 0 of picBack is the visible scene, element 1 the untouched background; element 0
+// of each facing is its mask, element 1 its sprite.
+struct SceneControls {
+    std::array<PictureBox*, 2> picBack{};
+    std::array<PictureBox*, 2> picUp{};
+    std::array<PictureBox*, 2> picDown{};
+    std::array<PictureBox*, 2> picLeft{};
+    std::array<PictureBox*, 2> picRight{};
+    Label* Label1 = nullptr;
+    Label* Label2 = nullptr;
+    Label* Label3 = nullptr;
+};
+
+struct LoadError {
+    std::filesystem::path path;
+    std::string reason; // "file not found", "not a valid picture: ...", ...
+
+    bool operator==(const LoadError&) const = default;
+};
+
+// Reads one picture file; the window layer supplies the decoder.
+using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::filesystem::path&)>;
+
+// Loads the nine image files from appPath (the executable's directory) into the ten boxes,
+// stopping at the first that fails and returning why.
+[[nodiscard]] std::optional<LoadError> LoadSprites(const SceneControls& controls, const std::filesystem::path& appPath,
+                                                   const PictureLoader& load);
+
+// Loads the pictures, then sets the start state. On failure the state is left as it was.
+[[nodiscard]] std::optional<LoadError> StartScene(SpriteState& state, const SceneControls& controls,
+                                                  const std::filesystem::path& appPath, const PictureLoader& load);
+
+// Rebuilds the whole frame from the pristine background, shows it, and rewrites the labels.
+void DrawScene(const SpriteState& state, const SceneControls& controls);
+
+} // namespace velkrin

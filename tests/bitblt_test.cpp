@@ -1,0 +1,150 @@
+#include "scene/bitblt.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+namespace velkrin {
+namespace {
+
+// The three operations on mixed bit patterns, worked out by hand from their formulas:
+// SRCCOPY s, MERGEPAINT (NOT s) OR d, SRCAND s AND d, over the 24 colour bits.
+TEST(BitBlt, RasterOperationsOnMixedBits)
+{
+    struct {
+        std::uint32_t rop, d, s, expected;
+    } const cases[] = {
+        {SRCCOPY, 0xF0A50F, 0x33CC55, 0x33CC55},
+        {MERGEPAINT, 0xF0A50F, 0x33CC55, 0xFCB7AF},
+        {SRCAND, 0xF0A50F, 0x33CC55, 0x308405},
+        {MERGEPAINT, 0x000000, 0xFFFFFF, 0x000000}, // white mask keeps the scene
+        {MERGEPAINT, 0x123456, 0x000000, 0xFFFFFF}, // black mask whitens it
+        {MERGEPAINT, 0x5A5A5A, 0xA5A5A5, 0x5A5A5A},
+        {SRCAND, 0x5A5A5A, 0xA5A5A5, 0x000000},
+        {SRCAND, 0x123456, 0xFFFFFF, 0x123456}, // white sprite keeps the scene
+    };
+    for (const auto& c : cases) {
+        Surface dest(1, 1, c.d);
+        const Surface src(1, 1, c.s);
+        EXPECT_TRUE(BitBlt(dest, 0, 0, 1, 1, src, 0, 0, c.rop));
+        EXPECT_EQ(dest.pixel(0, 0), c.expected) << std::hex << "rop " << c.rop << " d " << c.d << " s " << c.s;
+    }
+}
+
+TEST(BitBlt, UnknownRasterCodeFailsAndChangesNothing)
+{
+    Surface dest(2, 2, 0x112233);
+    const Surface src(2, 2, 0x445566);
+    for (std::uint32_t rop : {0u, 0x00CC0021u, 0x00EE0086u /* a real code we do not use */}) {
+        EXPECT_FALSE(BitBlt(dest, 0, 0, 2, 2, src, 0, 0, rop));
+        EXPECT_EQ(dest, Surface(2, 2, 0x112233));
+    }
+}
+
+Surface numbered(int width, int height, std::uint32_t base)
+{
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s.setPixel(x, y, base + static_cast<std::uint32_t>(y * 16 + x));
+    return s;
+}
+
+// An independent oracle: visit every pixel of the requested rectangle and copy it when both
+// ends lie inside their surfaces.
+Surface naiveCopy(Surface dest, int xd, int yd, int w, int h, const Surface& src, int xs, int ys)
+{
+    for (long long j = 0; j < h; ++j) {
+        for (long long i = 0; i < w; ++i) {
+            const long long dx = xd + i, dy = yd + j, sx = xs + i, sy = ys + j;
+            if (dx >= 0 && dy >= 0 && dx < dest.width() && dy < dest.height() && sx >= 0 && sy >= 0
+                && sx < src.width() && sy < src.height())
+                dest.setPixel(static_cast<int>(dx), static_cast<int>(dy), src.pixel(static_cast<int>(sx), static_cast<int>(sy)));
+        }
+    }
+    return dest;
+}
+
+TEST(BitBlt, ClipsAgainstBothSurfacesAtEveryEdge)
+{
+    struct {
+        int xd, yd, w, h, xs, ys;
+    } const cases[] = {
+        {0, 0, 5, 4, 0, 0},      // whole
+        {1, 1, 2, 2, 1, 0},      // inside
+        {-2, 0, 5, 4, 0, 0},     // off the destination's left
+        {3, 0, 5, 4, 0, 0},      // off its right
+        {0, -3, 5, 4, 0, 0},     // off its top
+        {0, 2, 5, 4, 0, 0},      // off its bottom
+        {0, 0, 5, 4, -1, -2},    // source starts before its surface
+        {0, 0, 5, 4, 2, 1},      // source runs past its surface
+        {-1, -1, 9, 9, -3, 2},   // everything at once
+        {4, 3, 1, 1, 2, 2},      // last pixel only
+        {5, 0, 3, 3, 0, 0},      // wholly right of the destination
+        {0, 0, 3, 3, 3, 0},      // wholly right of the source
+        {0, 0, 0, 3, 0, 0},      // zero width
+        {0, 0, 3, -2, 0, 0},     // negative height
+        {INT_MAX, INT_MAX, 3, 3, 0, 0},
+        {INT_MIN, INT_MIN, 3, 3, INT_MIN, INT_MIN},
+        {0, 0, 3, 3, INT_MIN, INT_MIN},
+        {INT_MAX - 1, 0, 3, 3, INT_MIN, 0},
+    };
+    const Surface src = numbered(3, 3, 0x100);
+    const Surface original = numbered(5, 4, 0x800);
+    for (const auto& c : cases) {
+        Surface dest = original;
+        EXPECT_TRUE(BitBlt(dest, c.xd, c.yd, c.w, c.h, src, c.xs, c.ys, SRCCOPY));
+        EXPECT_EQ(dest, naiveCopy(original, c.xd, c.yd, c.w, c.h, src, c.xs, c.ys))
+                << c.xd << "," << c.yd << " " << c.w << "x" << c.h << " from " << c.xs << "," << c.ys;
+    }
+}
+
+TEST(BitBlt, HugeRectanglesClipToTheSurfaces)
+{
+    // The oracle visits every requested pixel, so it gets a rectangle just larger than both
+    // surfaces; BitBlt gets the largest there is and must do the same.
+    const Surface src = numbered(3, 3, 0x100);
+    const Surface original = numbered(5, 4, 0x800);
+    Surface dest = original;
+    EXPECT_TRUE(BitBlt(dest, 1, 1, INT_MAX, INT_MAX, src, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest, naiveCopy(original, 1, 1, 16, 16, src, 0, 0));
+
+    dest = original;
+    EXPECT_TRUE(BitBlt(dest, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, INT_MIN, INT_MIN, SRCCOPY));
+    EXPECT_EQ(dest, original); // the rectangle ends at -1, just short of both surfaces
+}
+
+TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
+{
+    struct {
+        int xd, yd, xs, ys;
+    } const shifts[] = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}};
+    for (const auto& s : shifts) {
+        for (std::uint32_t rop : {SRCCOPY, MERGEPAINT, SRCAND}) {
+            Surface surface = numbered(6, 5, 0x5A0);
+            const Surface original = surface;
+            EXPECT_TRUE(BitBlt(surface, s.xd, s.yd, 5, 4, surface, s.xs, s.ys, rop));
+            for (int j = 0; j < 4; ++j) {
+                for (int i = 0; i < 5; ++i) {
+                    const std::uint32_t d = original.pixel(s.xd + i, s.yd + j);
+                    const std::uint32_t v = original.pixel(s.xs + i, s.ys + j);
+                    const std::uint32_t want = rop == SRCCOPY ? v : rop == SRCAND ? (v & d) : ((~v | d) & 0xFFFFFF);
+                    ASSERT_EQ(surface.pixel(s.xd + i, s.yd + j), want) << "rop " << rop << " at " << i << "," << j;
+                }
+            }
+        }
+    }
+}
+
+TEST(BitBlt, MergePaintKeepsThePadByteZero)
+{
+    Surface dest(4, 1, 0x000000);
+    const Surface src(4, 1, 0x000000);
+    BitBlt(dest, 0, 0, 4, 1, src, 0, 0, MERGEPAINT);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(dest.pixel(x, 0), 0x00FFFFFFu);
+}
+
+} // namespace
+} // namespace velkrin

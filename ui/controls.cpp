@@ -1,0 +1,74 @@
+#include "controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velkrin {
+
+PictureBoxWidget::PictureBoxWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    // The image covers the whole box, so Qt need not clear it first; black shows only
+    // where no picture has been loaded yet.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBoxWidget::SetPicture(Surface picture)
+{
+    image_ = std::move(picture);
+    resize(image_.width(), image_.height());
+    update();
+}
+
+void PictureBoxWidget::Refresh()
+{
+    repaint();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect all = rect();
+    if (image_.width() < all.width() || image_.height() < all.height())
+        painter.fillRect(event->rect(), Qt::black);
+    if (image_.width() == 0 || image_.height() == 0)
+        return;
+    // Wrapping the buffer costs no copy. No smoothing is asked for, so on a high-density
+    // screen the picture is scaled by repeating pixels and stays sharp.
+    const QImage view(reinterpret_cast<const uchar*>(image_.data()), image_.width(), image_.height(),
+                      image_.bytesPerLine(), QImage::Format_RGB32);
+    const QRect area = event->rect() & view.rect();
+    painter.drawImage(area, view, area);
+}
+
+LabelWidget::LabelWidget(std::string prefix, QWidget* parent)
+    : QLabel(parent)
+    , prefix_(std::move(prefix))
+{
+}
+
+void LabelWidget::SetText(std::string_view text)
+{
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Most ticks leave the labels as they were; only a real change costs a relayout.
+    if (value == QLabel::text())
+        return;
+    setText(value);
+    adjustSize();
+}
+
+Frame::Frame(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    setMouseTracking(true);
+}
+
+void Frame::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moves over a child that does not want them are passed up to here; they do not count.
+    if (childAt(event->position().toPoint()) == nullptr)
+        emit MouseMove();
+    QGroupBox::mouseMoveEvent(event);
+}
+
+} // namespace velkrin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "scene/controls.h"
+#include "scene/surface.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include <string>
+
+namespace velkrin {
+
+// A picture box: shows its persistent image and sizes itself to the picture put in it.
+class PictureBoxWidget : public QWidget, public PictureBox {
+    Q_OBJECT
+
+public:
+    explicit PictureBoxWidget(QWidget* parent);
+
+    Surface& Image() override { return image_; }
+    const Surface& Image() const override { return image_; }
+    void SetPicture(Surface picture) override;
+    double ScaleWidth() const override { return width(); }
+    double ScaleHeight() const override { return height(); }
+    void Refresh() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Surface image_;
+};
+
+// A label whose text is a fixed prefix and a value, transparent, sized to its text.
+class LabelWidget : public QLabel, public Label {
+    Q_OBJECT
+
+public:
+    LabelWidget(std::string prefix, QWidget* parent);
+
+    std::string_view Prefix() const override { return prefix_; }
+    void SetText(std::string_view text) override;
+
+private:
+    std::string prefix_;
+};
+
+// A captioned frame that reports the pointer passing over its own area: its border, caption
+// and margins, not the controls inside it.
+class Frame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    Frame(const QString& caption, QWidget* parent);
+
+signals:
+    void MouseMove();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+} // namespace velkrin

@@ -1,0 +1,116 @@
+#include "frmauthor.h"
+
+#include "controls.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace velkrin {
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+const char* const kAuthorText =
+    "Velkrin was made by the Velkrin developers, as a small demonstration of drawing a sprite "
+    "over a scene with a mask.\n\n"
+    "You may copy it and pass it on to anyone, free of charge, as long as it stays whole and "
+    "unchanged, with its nine picture files and this note. It comes with no warranty of any kind.";
+
+const char* const kContactsText =
+    "Web: https://velkrin.example.org/\n"
+    "Source and issues: https://velkrin.example.org/source\n"
+    "E-mail: the address is on the web site's contact page.";
+
+Frame* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* frame = new Frame(QLatin1String(caption), parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(geometry);
+    // Only the caption is blue and in the frame's own font; the palette role and font given
+    // here reach the children too, so the text boxes set theirs back below.
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, kBlue);
+    frame->setPalette(palette);
+    frame->setFont(FormFont(9.75));
+    return frame;
+}
+
+QPlainTextEdit* makeText(Frame* frame, const char* name, const char* accessibleName, const char* text, QRect geometry)
+{
+    auto* box = new QPlainTextEdit(QString::fromUtf8(text), frame);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(QLatin1String(accessibleName));
+    box->setGeometry(geometry);
+    box->setReadOnly(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFont(FormFont());
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    box->setPalette(palette);
+    return box;
+}
+
+} // namespace
+
+void SetTextColour(QPlainTextEdit& text, QColor colour)
+{
+    QPalette palette = text.palette();
+    palette.setColor(QPalette::Text, colour);
+    text.setPalette(palette);
+}
+
+frmAuthor::frmAuthor(QWidget* opener)
+    : QDialog(opener)
+{
+    setObjectName(QStringLiteral("frmAuthor"));
+    setFont(FormFont());
+    setFixedSize(327, 262);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(1, 2, 326, 258);
+
+    // Created first so that it lies beneath everything else, as a raised panel.
+    Command1 = new QPushButton(Picture1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(0, 0, 322, 254);
+    Command1->setEnabled(false);
+    Command1->setFocusPolicy(Qt::NoFocus);
+
+    Frame1 = makeFrame(Picture1, "Frame1", "About the author", {7, 4, 306, 134});
+    Text1 = makeText(Frame1, "Text1", "About the author", kAuthorText, {11, 19, 283, 105});
+    Frame2 = makeFrame(Picture1, "Frame2", "Contacts", {8, 141, 306, 80});
+    Text2 = makeText(Frame2, "Text2", "Contacts", kContactsText, {10, 19, 283, 50});
+
+    cmdOk = new QPushButton(QStringLiteral("Bye "), Picture1);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(95, 226, 137, 22);
+    cmdOk->setDefault(true);
+    cmdOk->setFocus();
+
+    connect(Frame1, &Frame::MouseMove, this, &frmAuthor::Frame1MouseMove);
+    connect(Frame2, &Frame::MouseMove, this, &frmAuthor::Frame2MouseMove);
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setWindowTitle(QStringLiteral("About The Author"));
+}
+
+void frmAuthor::Frame1MouseMove()
+{
+    SetTextColour(*Text1, kBlue);
+    SetTextColour(*Text2, kBlack);
+}
+
+void frmAuthor::Frame2MouseMove()
+{
+    SetTextColour(*Text2, kBlue);
+    SetTextColour(*Text1, kBlack);
+}
+
+} // namespace velkrin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velkrin {
+
+class Frame;
+
+// The modal About dialog. It highlights the text whose frame the pointer last passed over,
+// and its only way out is its button.
+class frmAuthor : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAuthor(QWidget* opener);
+
+    // Escape and the window manager's close request both come here; neither closes it.
+    void reject() override {}
+
+private:
+    void Frame1MouseMove();
+    void Frame2MouseMove();
+
+    QWidget* Picture1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    Frame* Frame1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    Frame* Frame2 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QPushButton* cmdOk = nullptr;
+};
+
+// The colour a text box draws its text in.
+void SetTextColour(QPlainTextEdit& text, QColor colour);
+
+} // namespace velkrin

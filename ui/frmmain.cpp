@@ -1,0 +1,156 @@
+#include "frmmain.h"
+
+#include "frmauthor.h"
+#include "picture_file.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace velkrin {
+namespace {
+
+constexpr QSize kClientSize(323, 245);
+constexpr int kSpriteBox = 32;
+
+PictureBoxWidget* makePicture(QWidget* parent, const char* name, const char* accessibleName, QRect geometry)
+{
+    auto* box = new PictureBoxWidget(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(QLatin1String(accessibleName));
+    box->setGeometry(geometry);
+    return box;
+}
+
+LabelWidget* makeLabel(QWidget* parent, const char* name, const char* accessibleName, const char* prefix, QPoint at)
+{
+    auto* label = new LabelWidget(prefix, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAccessibleName(QLatin1String(accessibleName));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(FormFont());
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    // Created first so that it lies beneath the scene, as a raised panel around it.
+    Command1 = new QPushButton(client);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(1, 0, 248, 187);
+    Command1->setEnabled(false);
+    Command1->setFocusPolicy(Qt::NoFocus);
+
+    picBack[0] = makePicture(client, "picBack0", "Scene", {4, 3, 240, 180});
+    picBack[1] = makePicture(picBack[0], "picBack1", "Pristine background", {0, 0, 240, 180});
+    picBack[1]->hide();
+    picLeft[0] = makePicture(client, "picLeft0", "Left mask", {254, 7, kSpriteBox, kSpriteBox});
+    picLeft[1] = makePicture(client, "picLeft1", "Left sprite", {254, 39, kSpriteBox, kSpriteBox});
+    picRight[0] = makePicture(client, "picRight0", "Right mask", {254, 71, kSpriteBox, kSpriteBox});
+    picRight[1] = makePicture(client, "picRight1", "Right sprite", {254, 103, kSpriteBox, kSpriteBox});
+    picUp[0] = makePicture(client, "picUp0", "Up mask", {254, 135, kSpriteBox, kSpriteBox});
+    picUp[1] = makePicture(client, "picUp1", "Up sprite", {254, 167, kSpriteBox, kSpriteBox});
+    picDown[0] = makePicture(client, "picDown0", "Down mask", {286, 7, kSpriteBox, kSpriteBox});
+    picDown[1] = makePicture(client, "picDown1", "Down sprite", {286, 39, kSpriteBox, kSpriteBox});
+
+    Frame1 = new QGroupBox(QStringLiteral("Sprite Information"), client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(8, 195, 241, 41);
+    Label1 = makeLabel(Frame1, "Label1", "X position", "X Pos = ", {10, 17});
+    Label2 = makeLabel(Frame1, "Label2", "Y position", "Y Pos = ", {74, 17});
+    Label3 = makeLabel(Frame1, "Label3", "Facing", "Direction = ", {139, 17});
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setTimerType(Qt::PreciseTimer);
+    Timer1.setInterval(1);
+
+    // A command on the menu bar itself, with no menu under it.
+    mnuAuthor = menuBar()->addAction(QStringLiteral("&About The Author"));
+    mnuAuthor->setObjectName(QStringLiteral("mnuAuthor"));
+    menuBar()->setNativeMenuBar(false);
+
+    controls_ = SceneControls{{picBack[0], picBack[1]}, {picUp[0], picUp[1]},       {picDown[0], picDown[1]},
+                              {picLeft[0], picLeft[1]}, {picRight[0], picRight[1]}, Label1,
+                              Label2,                   Label3};
+
+    connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer);
+    connect(mnuAuthor, &QAction::triggered, this, &frmMain::AuthorClick);
+    // Key preview: the window sees every key before whichever of its controls has the focus.
+    qApp->installEventFilter(this);
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowTitle(QStringLiteral("Velkrin"));
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+std::optional<LoadError> frmMain::Load()
+{
+    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), LoadPicture))
+        return error;
+    Timer1.start();
+    return std::nullopt;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    // An ignored key travels up from the focused control through its parents, passing this
+    // filter at each; only its first receiver counts, so each press moves the sprite once.
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* first = QWidget::keyboardGrabber();
+    if (first == nullptr)
+        first = QApplication::focusWidget();
+    if (first == nullptr)
+        first = widget->window();
+    if (widget != first || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const std::int16_t code = VirtualKeyCode(key);
+    KeyDown(code, ShiftState(key.modifiers()));
+    // The arrows belong to the sprite; they must not also move the focus between controls.
+    return code >= kKeyLeft && code <= kKeyDown;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Timer1.stop();
+    QMainWindow::closeEvent(event);
+}
+
+void frmMain::KeyDown(std::int16_t keyCode, int shift)
+{
+    MoveSprite(state_, keyCode, shift);
+}
+
+void frmMain::Timer()
+{
+    DrawScene(state_, controls_);
+}
+
+void frmMain::AuthorClick()
+{
+    // Made afresh on every opening, so each starts from its design.
+    frmAuthor dialog(this);
+    dialog.exec();
+}
+
+} // namespace velkrin

@@ -1,0 +1,14 @@
+#include "frmmain.h"
+#include "toolkit.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    velkrin::frmMain form;
+    if (const auto error = form.Load())
+        return velkrin::ReportLoadError(*error);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scene/scene.h"
+
+#include <QFont>
+#include <QKeyEvent>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace velkrin {
+
+// The font the forms are designed in. Where the family is missing, a face of similar width
+// stands in, so that texts fit the places the layout gives them.
+QFont FormFont(double pointSize = 8.0);
+
+// The directory that holds the running executable, with symbolic links resolved; never the
+// working directory.
+std::filesystem::path ExecutableDirectory();
+
+// The Windows virtual-key code of a key, the numbering the movement rules are written in;
+// 0 for a key that has none here.
+std::int16_t VirtualKeyCode(const QKeyEvent& event);
+// Shift 1, Ctrl 2, Alt 4, added together.
+int ShiftState(Qt::KeyboardModifiers modifiers);
+
+// One line that says which picture failed, where it was looked for and why.
+std::string DescribeLoadError(const LoadError& error);
+// Reports a failed start on stderr and, where a screen shows it, in a message box.
+// Returns the exit status.
+int ReportLoadError(const LoadError& error);
+
+} // namespace velkrin
