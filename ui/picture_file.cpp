@@ -30,17 +30,26 @@ bool startsWith(const QByteArray& bytes, std::string_view magic)
     return bytes.startsWith(QByteArrayView(magic.data(), static_cast<qsizetype>(magic.size())));
 }
 
-// A decoder fills the part of a picture that is missing from a cut file with something and
-// still reports success, so a cut file is caught here, from what its own header promises.
-std::string bmpTruncation(const QByteArray& bytes)
+std::string tooLarge(std::int64_t width, std::int64_t height)
+{
+    if (width <= kMaxPictureSide && height <= kMaxPictureSide)
+        return {};
+    return "the picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels, at most " + std::to_string(kMaxPictureSide) + " on a side";
+}
+
+// Reads what a BMP header promises before any decoder does. A decoder fills the part of a
+// picture missing from a cut file with something and still reports success, so a cut file is
+// caught here; and a header claiming an enormous picture gets a plain reason.
+std::string bmpProblem(const QByteArray& bytes)
 {
     constexpr qsizetype kFileHeader = 14;
     if (bytes.size() < kFileHeader + 12)
-        return "the file is too short to hold a BMP header";
+        return "not a valid picture: the file is too short to hold a BMP header";
     const std::uint32_t pixelOffset = readLe(bytes, 10, 4);
     const std::uint32_t infoSize = readLe(bytes, 14, 4);
     if (bytes.size() < kFileHeader + static_cast<qsizetype>(std::min<std::uint32_t>(infoSize, 124)))
-        return "the file ends inside its BMP header";
+        return "not a valid picture: the file ends inside its BMP header";
 
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -58,6 +67,8 @@ std::string bmpTruncation(const QByteArray& bytes)
     } else {
         return {}; // let the decoder name what is wrong
     }
+    if (std::string large = tooLarge(std::abs(width), std::abs(height)); !large.empty())
+        return large;
     constexpr std::uint32_t kUncompressed = 0;
     constexpr std::uint32_t kBitFields = 3;
     if (compression != kUncompressed && compression != kBitFields)
@@ -65,20 +76,27 @@ std::string bmpTruncation(const QByteArray& bytes)
     const std::int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
     const std::int64_t needed = std::int64_t{pixelOffset} + stride * std::abs(height);
     if (needed > bytes.size()) {
-        return "the file is cut short: its header promises " + std::to_string(needed) + " bytes but it holds only "
+        return "not a valid picture: the file is cut short: its header promises " + std::to_string(needed) + " bytes but it holds only "
                + std::to_string(bytes.size());
     }
     return {};
 }
 
-std::string jpegTruncation(const QByteArray& bytes)
+std::string jpegProblem(const QByteArray& bytes)
 {
     // Inside the compressed data a 0xFF byte is always followed by 0x00 or a restart marker,
     // so the end-of-image marker after the first start-of-scan is the real end of the picture.
     const qsizetype scan = bytes.indexOf(QByteArrayView("\xFF\xDA", 2));
     if (scan < 0 || bytes.indexOf(QByteArrayView("\xFF\xD9", 2), scan + 2) < 0)
-        return "the file is cut short: the JPEG data stops before the end of the picture";
+        return "not a valid picture: the file is cut short: the JPEG data stops before the end of the picture";
     return {};
+}
+
+std::string decoderReason(const QImageReader& reader)
+{
+    if (reader.error() == QImageReader::UnknownError)
+        return "its picture data cannot be decoded";
+    return reader.errorString().toStdString();
 }
 
 std::variant<Surface, LoadError> fail(const std::filesystem::path& path, std::string reason)
@@ -107,22 +125,19 @@ std::variant<Surface, LoadError> LoadPicture(const std::filesystem::path& path)
         return fail(path, "the file cannot be read: " + file.errorString().toStdString());
 
     QByteArray format;
-    std::string truncation;
-    if (startsWith(bytes, "BM")) {
+    if (startsWith(bytes, "BM"))
         format = "bmp";
-        truncation = bmpTruncation(bytes);
-    } else if (startsWith(bytes, "\xFF\xD8\xFF")) {
+    else if (startsWith(bytes, "\xFF\xD8\xFF"))
         format = "jpeg";
-        truncation = jpegTruncation(bytes);
-    } else if (bytes.isEmpty()) {
+    else if (bytes.isEmpty())
         return fail(path, "not a valid picture: the file is empty");
-    } else if (startsWith(bytes, "\x89PNG")) {
+    else if (startsWith(bytes, "\x89PNG"))
         return fail(path, "not a valid picture: it holds PNG data, and only BMP and JPEG pictures are read");
-    } else {
+    else
         return fail(path, "not a valid picture: it is neither a BMP nor a JPEG file");
-    }
-    if (!truncation.empty())
-        return fail(path, "not a valid picture: " + truncation);
+
+    if (const std::string problem = format == "bmp" ? bmpProblem(bytes) : ""; !problem.empty())
+        return fail(path, problem);
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -130,16 +145,15 @@ std::variant<Surface, LoadError> LoadPicture(const std::filesystem::path& path)
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        return fail(path, "not a valid picture: " + reader.errorString().toStdString());
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        return fail(path, "the picture is too large: " + std::to_string(size.width()) + " x "
-                              + std::to_string(size.height()) + " pixels, at most " + std::to_string(kMaxPictureSide)
-                              + " on a side");
-    }
+        return fail(path, "not a valid picture: " + decoderReason(reader));
+    if (std::string large = tooLarge(size.width(), size.height()); !large.empty())
+        return fail(path, large);
+    if (const std::string problem = format == "jpeg" ? jpegProblem(bytes) : ""; !problem.empty())
+        return fail(path, problem);
 
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
-        return fail(path, "not a valid picture: " + reader.errorString().toStdString());
+        return fail(path, "not a valid picture: " + decoderReason(reader));
 
     Surface surface(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {

@@ -1,0 +1,269 @@
+// The picture loader on real files, the nine generated pictures, and finding them at start-up.
+
+#include "fakes.h"
+#include "scene/scene.h"
+#include "ui/picture_file.h"
+#include "ui/toolkit.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+using namespace velkrin;
+
+namespace {
+
+const char* const kImages[] = {"mup.bmp",   "up.bmp",   "mright.bmp", "right.bmp", "mleft.bmp",
+                               "left.bmp",  "mdown.bmp", "down.bmp",  "back.jpg"};
+
+std::filesystem::path imageDir()
+{
+    return ExecutableDirectory();
+}
+
+QString imagePath(const char* name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A 24-bit BMP header that claims a picture of the given size but carries no pixels.
+QByteArray bmpHeader(std::int32_t width, std::int32_t height)
+{
+    QByteArray b(54, '\0');
+    auto put = [&b](int at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    return b;
+}
+
+// back.jpg with its frame header rewritten to claim another size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray b = readAll(imagePath("back.jpg"));
+    const qsizetype sof = b.indexOf(QByteArrayView("\xFF\xC0", 2));
+    if (sof < 0)
+        qFatal("back.jpg has no baseline frame header");
+    b[sof + 5] = static_cast<char>(height >> 8);
+    b[sof + 6] = static_cast<char>(height & 0xFF);
+    b[sof + 7] = static_cast<char>(width >> 8);
+    b[sof + 8] = static_cast<char>(width & 0xFF);
+    return b;
+}
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsTheGeneratedPictures()
+    {
+        for (const char* name : kImages) {
+            const auto result = LoadPicture(imageDir() / name);
+            const auto* surface = std::get_if<Surface>(&result);
+            QVERIFY2(surface != nullptr, name);
+            const bool back = QLatin1String(name) == QLatin1String("back.jpg");
+            QCOMPARE(surface->width(), back ? 240 : 32);
+            QCOMPARE(surface->height(), back ? 180 : 32);
+            // The same pixels Qt's own reader finds, with the pad byte cleared.
+            const QImage image = QImage(imagePath(name)).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    QCOMPARE(surface->pixel(x, y), image.pixel(x, y) & 0xFFFFFFu);
+        }
+    }
+
+    void refusesBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray noise(4096, '\0');
+        std::uint32_t v = 7;
+        for (char& c : noise) {
+            v = v * 1103515245U + 12345U;
+            c = static_cast<char>(v >> 24);
+        }
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
+        }
+        const QByteArray bmp = readAll(imagePath("up.bmp"));
+        const QByteArray jpeg = readAll(imagePath("back.jpg"));
+        QTest::newRow("zero bytes") << QByteArray() << "not a valid picture: the file is empty";
+        QTest::newRow("random bytes") << noise << "neither a BMP nor a JPEG";
+        QTest::newRow("text") << QByteArray("This is not a picture.\n") << "neither a BMP nor a JPEG";
+        QTest::newRow("PNG under the name") << png << "it holds PNG data";
+        QTest::newRow("BMP cut in half") << bmp.left(bmp.size() / 2) << "cut short";
+        QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2) << "cut short";
+        QTest::newRow("BMP header only") << bmpHeader(32, 32) << "cut short";
+        QTest::newRow("BMP claiming 60000 x 60000") << bmpHeader(60000, 60000) << "too large: 60000 x 60000";
+        QTest::newRow("JPEG claiming 60000 x 60000") << jpegClaiming(60000, 60000) << "too large: 60000 x 60000";
+        QTest::newRow("BMP magic alone") << QByteArray("BM") << "not a valid picture";
+        QTest::newRow("JPEG magic alone") << QByteArray("\xFF\xD8\xFF", 3) << "not a valid picture";
+    }
+
+    void refusesBadFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("up.bmp"));
+        write(file, content);
+        const auto result = LoadPicture(fsPath(file));
+        const auto* error = std::get_if<LoadError>(&result);
+        QVERIFY(error != nullptr);
+        QCOMPARE(error->path, fsPath(file));
+        QVERIFY2(QString::fromStdString(error->reason).contains(reason), error->reason.c_str());
+    }
+
+    void refusesWhatIsNotAReadableFile()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("mup.bmp"));
+        auto result = LoadPicture(fsPath(missing));
+        QCOMPARE(std::get<LoadError>(result).reason, std::string("file not found"));
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("up.bmp")));
+        result = LoadPicture(fsPath(dir.filePath(QStringLiteral("up.bmp"))));
+        QVERIFY(std::get<LoadError>(result).reason.find("folder") != std::string::npos);
+
+        if (geteuid() == 0)
+            QSKIP("root reads every file, whatever its permissions");
+        const QString locked = dir.filePath(QStringLiteral("down.bmp"));
+        QVERIFY(QFile::copy(imagePath("down.bmp"), locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        result = LoadPicture(fsPath(locked));
+        QVERIFY(std::get<LoadError>(result).reason.find("cannot be read") != std::string::npos);
+    }
+
+    void acceptsAJpegUnderABmpName()
+    {
+        // The content decides, as the classic loader did: a JPEG named .bmp is still a JPEG.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("up.bmp"));
+        QVERIFY(QFile::copy(imagePath("back.jpg"), file));
+        const auto result = LoadPicture(fsPath(file));
+        QVERIFY(std::holds_alternative<Surface>(result));
+        QCOMPARE(std::get<Surface>(result).width(), 240);
+    }
+
+    void generatedPicturesKeepTheMaskRules()
+    {
+        QSet<QByteArray> looks;
+        for (const char* facing : {"up", "down", "left", "right"}) {
+            const QString spriteFile = imagePath((std::string(facing) + ".bmp").c_str());
+            const QString maskFile = imagePath(("m" + std::string(facing) + ".bmp").c_str());
+            for (const QString& file : {spriteFile, maskFile}) {
+                const QByteArray bytes = readAll(file);
+                QVERIFY(bytes.startsWith("BM"));
+                QCOMPARE(static_cast<int>(static_cast<std::uint8_t>(bytes[28])), 24); // bits per pixel
+            }
+            const QImage sprite = QImage(spriteFile).convertToFormat(QImage::Format_RGB32);
+            const QImage mask = QImage(maskFile).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(sprite.size(), QSize(32, 32));
+            QCOMPARE(mask.size(), QSize(32, 32));
+            int opaque = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const QRgb m = mask.pixel(x, y) & 0xFFFFFF;
+                    const QRgb s = sprite.pixel(x, y) & 0xFFFFFF;
+                    QVERIFY2(m == 0 || m == 0xFFFFFF, facing);
+                    if (m == 0xFFFFFF)
+                        QCOMPARE(s, 0xFFFFFFu);
+                    else
+                        QVERIFY2(s != 0xFFFFFF, "an opaque pixel in pure white would vanish");
+                    opaque += m == 0 ? 1 : 0;
+                }
+            }
+            QVERIFY2(opaque > 200 && opaque < 900, facing); // a figure, neither a speck nor a block
+            looks.insert(QByteArray(reinterpret_cast<const char*>(sprite.constBits()), sprite.sizeInBytes()));
+        }
+        QCOMPARE(looks.size(), 4); // four different poses
+
+        const QByteArray jpeg = readAll(imagePath("back.jpg"));
+        QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
+        QCOMPARE(QImageReader(imagePath("back.jpg")).size(), QSize(240, 180));
+    }
+
+    void startsFromTheExecutablesDirectoryWhateverTheWorkingDirectory()
+    {
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        testing::MemoryControls boxes;
+        SpriteState state{48, 16, "up"};
+        const auto error = StartScene(state, boxes.controls(), ExecutableDirectory(), LoadPicture);
+        QDir::setCurrent(before);
+        QVERIFY2(!error, error ? error->reason.c_str() : "");
+        QCOMPARE(boxes.back[0].image, boxes.back[1].image);
+        QVERIFY(boxes.back[0].Image().data() != boxes.back[1].Image().data()); // independent copies
+        QCOMPARE(boxes.up[1].image.width(), 32);
+        QCOMPARE(state, (SpriteState{0, 0, "right"}));
+    }
+
+    void stopsAtAMissingMaskAndNamesIt()
+    {
+        QTemporaryDir dir;
+        for (const char* name : kImages) {
+            if (QLatin1String(name) != QLatin1String("mup.bmp"))
+                QVERIFY(QFile::copy(imagePath(name), dir.filePath(QLatin1String(name))));
+        }
+        testing::MemoryControls boxes;
+        const auto error = LoadSprites(boxes.controls(), fsPath(dir.path()), LoadPicture);
+        QVERIFY(error.has_value());
+        QCOMPARE(error->path, fsPath(dir.filePath(QStringLiteral("mup.bmp"))));
+        QCOMPARE(error->reason, std::string("file not found"));
+        for (const auto* pair : {&boxes.up, &boxes.down, &boxes.left, &boxes.right, &boxes.back})
+            QCOMPARE((*pair)[0].pictures + (*pair)[1].pictures, 0);
+
+        const std::string report = DescribeLoadError(*error);
+        QVERIFY(report.find(error->path.string()) != std::string::npos);
+        QVERIFY(report.find("file not found") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(PicturesTest)
+#include "pictures_test.moc"
