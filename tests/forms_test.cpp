@@ -1,0 +1,343 @@
+// The two windows through the real event path: layout, key preview, ticks, the About dialog.
+
+#include "ui/frmauthor.h"
+#include "ui/frmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace velkrin;
+
+namespace {
+
+template <typename T = QWidget>
+T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+QImage asset(const char* name)
+{
+    return QImage(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The frame the scene must show, worked out from the asset files themselves.
+QImage expectedFrame(int x0, int y0, const char* facing)
+{
+    QImage frame = asset("back.jpg");
+    const QImage mask = asset(("m" + std::string(facing) + ".bmp").c_str());
+    const QImage sprite = asset((std::string(facing) + ".bmp").c_str());
+    for (int j = 0; j < 32; ++j) {
+        for (int i = 0; i < 32; ++i) {
+            const QRgb back = frame.pixel(x0 + i, y0 + j);
+            frame.setPixel(x0 + i, y0 + j, (~mask.pixel(i, j) | back) & sprite.pixel(i, j) & 0xFFFFFF);
+        }
+    }
+    return frame;
+}
+
+bool sceneShows(const PictureBoxWidget& scene, const QImage& expected)
+{
+    const Surface& s = scene.Image();
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) != (expected.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// Runs check once the modal dialog opened by trigger is up, then lets the test go on.
+void whileAboutIsOpen(QAction* trigger, const std::function<void(frmAuthor&)>& check)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmAuthor*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            qWarning("the About dialog is not the active modal window");
+            return;
+        }
+        check(*dialog);
+        ran = true;
+        if (dialog->isVisible())
+            dialog->accept();
+    });
+    trigger->trigger();
+    QVERIFY(ran);
+}
+
+// Moves the pointer over pos of widget, delivered to the widget's own window as the window
+// system would, whatever other window lies at the same place on the screen.
+void moveOver(QWidget* widget, QPoint pos)
+{
+    QWidget* window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, pos));
+}
+
+QColor textColour(const QPlainTextEdit& text)
+{
+    return text.palette().color(QPalette::Text);
+}
+
+class Counter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainWindowLayout()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Velkrin"));
+        QCOMPARE(form.centralWidget()->size(), QSize(323, 245));
+        QVERIFY(form.minimumSize() == form.maximumSize()); // not resizable
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+        const struct {
+            const char* name;
+            QRect geometry;
+        } layout[] = {
+            {"Command1", {1, 0, 248, 187}},   {"picBack0", {4, 3, 240, 180}},   {"picBack1", {0, 0, 240, 180}},
+            {"picLeft0", {254, 7, 32, 32}},   {"picLeft1", {254, 39, 32, 32}},  {"picRight0", {254, 71, 32, 32}},
+            {"picRight1", {254, 103, 32, 32}}, {"picUp0", {254, 135, 32, 32}},  {"picUp1", {254, 167, 32, 32}},
+            {"picDown0", {286, 7, 32, 32}},   {"picDown1", {286, 39, 32, 32}},  {"Frame1", {8, 195, 241, 41}},
+        };
+        for (const auto& control : layout)
+            QCOMPARE(child(&form, control.name)->geometry(), control.geometry);
+        QCOMPARE(child(&form, "Label1")->pos(), QPoint(10, 17));
+        QCOMPARE(child(&form, "Label2")->pos(), QPoint(74, 17));
+        QCOMPARE(child(&form, "Label3")->pos(), QPoint(139, 17));
+        QCOMPARE(child<QGroupBox>(&form, "Frame1")->title(), QStringLiteral("Sprite Information"));
+        QVERIFY(!child(&form, "Command1")->isEnabled());
+        QVERIFY(child(&form, "picBack1")->isHidden());
+        QCOMPARE(child(&form, "picBack1")->parentWidget(), child(&form, "picBack0"));
+        for (const char* label : {"Label1", "Label2", "Label3"})
+            QVERIFY(child<QLabel>(&form, label)->text().isEmpty()); // until the first tick
+
+        auto* menu = child<QAction>(&form, "mnuAuthor");
+        QCOMPARE(menu->text().remove(QLatin1Char('&')), QStringLiteral("About The Author"));
+        QVERIFY(menu->menu() == nullptr);
+        QVERIFY(!child(&form, "picBack0")->accessibleName().isEmpty());
+    }
+
+    void labelsAndSceneFollowTheKeys()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* scene = child<PictureBoxWidget>(&form, "picBack0");
+        auto* x = child<QLabel>(&form, "Label1");
+        auto* y = child<QLabel>(&form, "Label2");
+        auto* facing = child<QLabel>(&form, "Label3");
+
+        QTRY_COMPARE(x->text(), QStringLiteral("X Pos = 0"));
+        QCOMPARE(y->text(), QStringLiteral("Y Pos = 0"));
+        QCOMPARE(facing->text(), QStringLiteral("Direction = right"));
+        QTRY_VERIFY(sceneShows(*scene, expectedFrame(0, 0, "right")));
+
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_A})
+            QTest::keyClick(&form, key);
+        QTRY_COMPARE(x->text(), QStringLiteral("X Pos = 32"));
+        QCOMPARE(y->text(), QStringLiteral("Y Pos = 16"));
+        QCOMPARE(facing->text(), QStringLiteral("Direction = down"));
+        QTRY_VERIFY(sceneShows(*scene, expectedFrame(32, 16, "down")));
+
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(&form, Qt::Key_Right);
+            QTest::keyClick(&form, Qt::Key_Down);
+        }
+        QTest::keyClick(&form, Qt::Key_Up);
+        QTest::keyClick(&form, Qt::Key_Left);
+        QTRY_COMPARE(x->text(), QStringLiteral("X Pos = 192"));
+        QCOMPARE(y->text(), QStringLiteral("Y Pos = 128"));
+        QCOMPARE(facing->text(), QStringLiteral("Direction = left"));
+        QTRY_VERIFY(sceneShows(*scene, expectedFrame(192, 128, "left")));
+    }
+
+    void arrowsReachTheSpriteWhicheverControlHasTheFocus()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        // A control that would use the arrows itself, to show that the window sees them first.
+        auto* edit = new QLineEdit(QStringLiteral("abc"), form.centralWidget());
+        edit->setGeometry(0, 200, 5, 5);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setCursorPosition(1);
+
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(form.State(), (SpriteState{16, 32, "down"}));
+        QCOMPARE(edit->cursorPosition(), 1); // the arrows did not also reach the edit
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_X);
+        QCOMPARE(edit->text(), QStringLiteral("axbc")); // other keys still do
+        QCOMPARE(form.State(), (SpriteState{16, 32, "down"}));
+
+        // Auto-repeated presses each move one step.
+        for (int i = 0; i < 3; ++i)
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_Left, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_Left, QString(), Qt::NoModifier);
+        QCOMPARE(form.State(), (SpriteState{0, 32, "left"}));
+    }
+
+    void aboutDialogLayout()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        whileAboutIsOpen(child<QAction>(&form, "mnuAuthor"), [](frmAuthor& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("About The Author"));
+            QCOMPARE(dialog.size(), QSize(327, 262));
+            QVERIFY(dialog.isModal());
+            QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+            QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
+            QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            const struct {
+                const char* name;
+                QRect geometry;
+            } layout[] = {
+                {"Picture1", {1, 2, 326, 258}}, {"Command1", {0, 0, 322, 254}}, {"Frame1", {7, 4, 306, 134}},
+                {"Text1", {11, 19, 283, 105}},  {"Frame2", {8, 141, 306, 80}},  {"Text2", {10, 19, 283, 50}},
+                {"cmdOk", {95, 226, 137, 22}},
+            };
+            for (const auto& control : layout)
+                QCOMPARE(child(&dialog, control.name)->geometry(), control.geometry);
+            auto* ok = child<QPushButton>(&dialog, "cmdOk");
+            QCOMPARE(ok->text(), QStringLiteral("Bye "));
+            QVERIFY(ok->isDefault());
+            QVERIFY(!child(&dialog, "Command1")->isEnabled());
+            for (const char* frame : {"Frame1", "Frame2"}) {
+                auto* box = child<QGroupBox>(&dialog, frame);
+                QCOMPARE(box->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+                QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
+                QCOMPARE(box->font().pointSizeF(), 9.75);
+            }
+            QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->title(), QStringLiteral("About the author"));
+            QCOMPARE(child<QGroupBox>(&dialog, "Frame2")->title(), QStringLiteral("Contacts"));
+            for (const char* name : {"Text1", "Text2"}) {
+                auto* text = child<QPlainTextEdit>(&dialog, name);
+                QVERIFY(text->isReadOnly());
+                QVERIFY(!text->toPlainText().isEmpty());
+                QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                QVERIFY(text->font().pointSizeF() < 9.75); // the caption's font stays on the caption
+            }
+            QVERIFY(child<QPlainTextEdit>(&dialog, "Text1")->toPlainText().contains(QStringLiteral("Velkrin developers")));
+        });
+    }
+
+    void aboutDialogHighlightsAndClosesOnlyThroughBye()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* menu = child<QAction>(&form, "mnuAuthor");
+        const QColor blue(0, 0, 255);
+        const QColor black(0, 0, 0);
+        QColor defaultColour;
+
+        Counter ticks;
+        child(&form, "picBack0")->installEventFilter(&ticks);
+        const SpriteState before = form.State();
+        whileAboutIsOpen(menu, [&](frmAuthor& dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* frame1 = child(&dialog, "Frame1");
+            auto* frame2 = child(&dialog, "Frame2");
+            auto* text1 = child<QPlainTextEdit>(&dialog, "Text1");
+            auto* text2 = child<QPlainTextEdit>(&dialog, "Text2");
+            defaultColour = textColour(*text1);
+            QCOMPARE(textColour(*text2), defaultColour);
+
+            moveOver(frame1, text1->geometry().center()); // over the text box: no effect
+            QCOMPARE(textColour(*text1), defaultColour);
+            moveOver(frame1, QPoint(4, 60)); // the frame's margin
+            QCOMPARE(textColour(*text1), blue);
+            QCOMPARE(textColour(*text2), black);
+            moveOver(frame1, QPoint(3, 70)); // again: nothing changes
+            QCOMPARE(textColour(*text1), blue);
+            QCOMPARE(textColour(*text2), black);
+            moveOver(frame2, QPoint(150, 74));
+            QCOMPARE(textColour(*text2), blue);
+            QCOMPARE(textColour(*text1), black);
+            moveOver(child(&dialog, "Command1"), QPoint(2, 250)); // leaving keeps the highlight
+            QCOMPARE(textColour(*text2), blue);
+
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            dialog.close(); // what the window manager's close button would ask
+            QVERIFY(dialog.isVisible());
+
+            // The main window takes no keys now, but its timer keeps drawing.
+            QTest::keyClick(&form, Qt::Key_Right);
+            QTest::keyClick(&dialog, Qt::Key_Down);
+            const int paints = ticks.paints;
+            QTRY_VERIFY(ticks.paints > paints + 5);
+
+            QTest::keyClick(child(&dialog, "Text1"), Qt::Key_Return);
+            QVERIFY(!dialog.isVisible()); // Enter pressed "Bye "
+        });
+        QCOMPARE(form.State(), before);
+
+        // Every opening starts from the design again.
+        whileAboutIsOpen(menu, [&](frmAuthor& dialog) {
+            QCOMPARE(textColour(*child<QPlainTextEdit>(&dialog, "Text1")), defaultColour);
+            QCOMPARE(textColour(*child<QPlainTextEdit>(&dialog, "Text2")), defaultColour);
+            QTest::mouseClick(child(&dialog, "cmdOk"), Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QTest::keyClick(&form, Qt::Key_Down);
+        QCOMPARE(form.State(), (SpriteState{0, 16, "down"})); // keys work again once it is closed
+    }
+
+    void closingTheWindowStopsTheTimer()
+    {
+        frmMain form;
+        QVERIFY(!form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Counter ticks;
+        child(&form, "picBack0")->installEventFilter(&ticks);
+        QTRY_VERIFY(ticks.paints > 0);
+        QVERIFY(form.close());
+        const int paints = ticks.paints;
+        QTest::qWait(30);
+        QCOMPARE(ticks.paints, paints);
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
