@@ -283,8 +283,11 @@ private slots:
             defaultColour = textColour(*text1);
             QCOMPARE(textColour(*text2), defaultColour);
 
-            moveOver(frame1, text1->geometry().center()); // over the text box: no effect
-            QCOMPARE(textColour(*text1), defaultColour);
+            // Over the text box, its text or its border, is not over the frame's own area.
+            for (QPoint over : {text1->geometry().center(), text1->geometry().topLeft() + QPoint(1, 1)}) {
+                moveOver(frame1, over);
+                QCOMPARE(textColour(*text1), defaultColour);
+            }
             moveOver(frame1, QPoint(4, 60)); // the frame's margin
             QCOMPARE(textColour(*text1), blue);
             QCOMPARE(textColour(*text2), black);

@@ -65,9 +65,9 @@ Frame::Frame(const QString& caption, QWidget* parent)
 
 void Frame::mouseMoveEvent(QMouseEvent* event)
 {
-    // Moves over a child that does not want them are passed up to here; they do not count.
-    if (childAt(event->position().toPoint()) == nullptr)
-        emit MouseMove();
+    // Moves over the text box inside go to the text box, which keeps them; only the frame's
+    // own border, caption and margins arrive here.
+    emit MouseMove();
     QGroupBox::mouseMoveEvent(event);
 }
 
