@@ -1,0 +1,66 @@
+// Looks for the expected frame in a screenshot of the main window.
+//
+//   frame_check <screenshot.png> <picture folder> <x> <y> <facing>
+//
+// The expected frame is worked out from the picture files with the mask formula. The scene
+// must appear, pixel for pixel, 4 pixels from the window's left edge as the layout puts it.
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+QImage load(const std::string& path)
+{
+    QImage image(QString::fromStdString(path));
+    if (image.isNull())
+        std::fprintf(stderr, "frame_check: cannot read %s\n", path.c_str());
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool matchesAt(const QImage& shot, const QImage& frame, int ox, int oy)
+{
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if ((shot.pixel(ox + x, oy + y) & 0xFFFFFF) != (frame.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: frame_check <screenshot> <picture folder> <x> <y> <facing>\n");
+        return 2;
+    }
+    const std::string dir = argv[2];
+    const int x0 = std::stoi(argv[3]);
+    const int y0 = std::stoi(argv[4]);
+    const std::string facing = argv[5];
+    const QImage shot = load(argv[1]);
+    QImage frame = load(dir + "/back.jpg");
+    const QImage mask = load(dir + "/m" + facing + ".bmp");
+    const QImage sprite = load(dir + "/" + facing + ".bmp");
+    if (shot.isNull() || frame.isNull() || mask.isNull() || sprite.isNull())
+        return 2;
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i)
+            frame.setPixel(x0 + i, y0 + j, ((~mask.pixel(i, j) | frame.pixel(x0 + i, y0 + j)) & sprite.pixel(i, j)) | 0xFF000000);
+
+    // The menu bar's height depends on the font, so the scene's row is searched for.
+    constexpr int kSceneLeft = 4;
+    for (int oy = 0; oy + frame.height() <= shot.height() && oy < 80; ++oy) {
+        if (matchesAt(shot, frame, kSceneLeft, oy)) {
+            std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", kSceneLeft, oy,
+                        facing.c_str(), x0, y0);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "frame_check: the screenshot does not show the expected frame\n");
+    return 1;
+}
