@@ -11,9 +11,11 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 
 using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::size_t n);
 
+// Source and destination never overlap here: a transfer within one surface goes through a
+// copy first.
 void copyRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
 {
-    std::memmove(d, s, n * sizeof *d);
+    std::memcpy(d, s, n * sizeof *d);
 }
 
 void mergePaintRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
@@ -28,32 +30,21 @@ void andRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
         d[i] = s[i] & d[i];
 }
 
-struct RasterOp {
-    std::uint32_t code;
-    RowOp row;
-};
-
-constexpr RasterOp kRasterOps[] = {
-    {SRCCOPY, copyRow},          // s
-    {MERGEPAINT, mergePaintRow}, // (NOT s) OR d
-    {SRCAND, andRow},            // s AND d
-};
-
-RowOp findRowOp(std::uint32_t code)
-{
-    for (const RasterOp& op : kRasterOps) {
-        if (op.code == code)
-            return op.row;
-    }
-    return nullptr;
-}
-
-// dest and src rectangles are already clipped and of equal size.
-void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy, RowOp op)
+// The rectangle is already clipped to both surfaces. The operation is a template argument so
+// that it is chosen once per call and inlined into the loop over rows.
+template <RowOp op>
+void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy)
 {
     const auto x0 = static_cast<std::size_t>(to.x);
     const auto x1 = static_cast<std::size_t>(sx);
     const auto n = static_cast<std::size_t>(to.width);
+    // Rows as wide as both surfaces lie end to end in both buffers: one run covers them all.
+    // That is the restore of the whole scene on every tick.
+    if (to.width == dest.width() && to.width == src.width()) {
+        op(dest.row(static_cast<int>(to.y)).data(), src.row(static_cast<int>(sy)).data(),
+           n * static_cast<std::size_t>(to.height));
+        return;
+    }
     for (std::int64_t r = 0; r < to.height; ++r) {
         std::uint32_t* d = dest.row(static_cast<int>(to.y + r)).data() + x0;
         const std::uint32_t* s = src.row(static_cast<int>(sy + r)).data() + x1;
@@ -61,13 +52,35 @@ void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx
     }
 }
 
+using Blit = void (*)(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy);
+
+struct RasterOp {
+    std::uint32_t code;
+    Blit blit;
+};
+
+constexpr RasterOp kRasterOps[] = {
+    {SRCCOPY, blitRows<copyRow>},          // s
+    {MERGEPAINT, blitRows<mergePaintRow>}, // (NOT s) OR d
+    {SRCAND, blitRows<andRow>},            // s AND d
+};
+
+Blit findBlit(std::uint32_t code)
+{
+    for (const RasterOp& op : kRasterOps) {
+        if (op.code == code)
+            return op.blit;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool BitBlt(Surface& dest, int xDest, int yDest, int width, int height, const Surface& src, int xSrc, int ySrc,
             std::uint32_t rop)
 {
-    const RowOp op = findRowOp(rop);
-    if (op == nullptr)
+    const Blit blit = findBlit(rop);
+    if (blit == nullptr)
         return false;
 
     // Place the source surface in destination coordinates, then clip once against everything.
@@ -84,11 +97,11 @@ bool BitBlt(Surface& dest, int xDest, int yDest, int width, int height, const Su
         // Where the two rectangles overlap, rows would read pixels this very call already
         // wrote; take the source rectangle aside first. Only a self-transfer allocates.
         Surface copy(static_cast<int>(to.width), static_cast<int>(to.height));
-        blitRows(copy, copy.bounds(), src, sx, sy, copyRow);
-        blitRows(dest, to, copy, 0, 0, op);
+        blitRows<copyRow>(copy, copy.bounds(), src, sx, sy);
+        blit(dest, to, copy, 0, 0);
         return true;
     }
-    blitRows(dest, to, src, sx, sy, op);
+    blit(dest, to, src, sx, sy);
     return true;
 }
 

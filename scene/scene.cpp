@@ -67,7 +67,7 @@ void setLabel(Label& label, std::string_view value)
 
 } // namespace
 
-void DrawScene(const SpriteState& state, const SceneControls& c)
+void ComposeFrame(const SpriteState& state, const SceneControls& c)
 {
     Surface& scene = c.picBack[0]->Image();
     const int width = static_cast<int>(std::lround(c.picBack[0]->ScaleWidth()));
@@ -82,6 +82,11 @@ void DrawScene(const SpriteState& state, const SceneControls& c)
         BitBlt(scene, state.XPos, state.YPos, kSpriteSize, kSpriteSize, (*pair)[0]->Image(), 0, 0, MERGEPAINT);
         BitBlt(scene, state.XPos, state.YPos, kSpriteSize, kSpriteSize, (*pair)[1]->Image(), 0, 0, SRCAND);
     }
+}
+
+void DrawScene(const SpriteState& state, const SceneControls& c)
+{
+    ComposeFrame(state, c);
     c.picBack[0]->Refresh();
 
     setLabel(*c.Label1, std::to_string(state.XPos));

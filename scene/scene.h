@@ -46,7 +46,11 @@ using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::
 [[nodiscard]] std::optional<LoadError> StartScene(SpriteState& state, const SceneControls& controls,
                                                   const std::filesystem::path& appPath, const PictureLoader& load);
 
-// Rebuilds the whole frame from the pristine background, shows it, and rewrites the labels.
+// Rebuilds the whole frame in the visible scene's image from the pristine background, with
+// the sprite of the current facing over it. Shows nothing.
+void ComposeFrame(const SpriteState& state, const SceneControls& controls);
+
+// Composes the frame, shows it, and rewrites the labels.
 void DrawScene(const SpriteState& state, const SceneControls& controls);
 
 } // namespace velkrin

@@ -20,9 +20,8 @@ const char* const kAuthorText =
     "unchanged, with its nine picture files and this note. It comes with no warranty of any kind.";
 
 const char* const kContactsText =
-    "Web: https://velkrin.example.org/\n"
-    "Source and issues: https://velkrin.example.org/source\n"
-    "E-mail: the address is on the web site's contact page.";
+    "Web site: https://velkrin.example.org/\n"
+    "E-mail: see the contact page of the web site.";
 
 Frame* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {
