@@ -272,7 +272,7 @@ int main(int argc, char* argv[])
         for (const char* facing : {"up", "down", "left", "right"})
             writeFacing(mapDir, outDir, facing, palette);
         const QString back = QFile::decodeName(QByteArray(argv[2])) + QStringLiteral("/back.jpg");
-        if (!paintBackground().save(back, "JPEG", 92))
+        if (!paintBackground().save(back, "JPEG", 95))
             throw std::runtime_error("cannot write " + outDir + "/back.jpg");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkrin_assets: %s\n", e.what());

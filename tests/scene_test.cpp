@@ -60,19 +60,28 @@ struct Scene {
     }
 
     // What every pixel of the scene must hold: ((NOT mask) OR back) AND sprite inside the
-    // square, the background everywhere else.
+    // 32x32 square, the background everywhere else. A mask or sprite smaller than the square
+    // takes part only where it has pixels.
     void expectFrame(const SpriteState& state) const
     {
         const Surface& scene = boxes.back[0].image;
         const Surface& back = boxes.back[1].image;
-        const auto& [mask, sprite] = pair(state.Direction);
+        ASSERT_EQ(scene.width(), back.width());
+        ASSERT_EQ(scene.height(), back.height());
+        const Surface& mask = pair(state.Direction)[0].image;
+        const Surface& sprite = pair(state.Direction)[1].image;
+        auto covers = [](const Surface& s, int i, int j) {
+            return i >= 0 && j >= 0 && i < 32 && j < 32 && i < s.width() && j < s.height();
+        };
         for (int y = 0; y < scene.height(); ++y) {
             for (int x = 0; x < scene.width(); ++x) {
                 const int i = x - state.XPos;
                 const int j = y - state.YPos;
                 std::uint32_t want = back.pixel(x, y);
-                if (i >= 0 && j >= 0 && i < 32 && j < 32)
-                    want = ((~mask.image.pixel(i, j) | want) & sprite.image.pixel(i, j)) & 0xFFFFFF;
+                if (covers(mask, i, j))
+                    want = (~mask.pixel(i, j) | want) & 0xFFFFFF;
+                if (covers(sprite, i, j))
+                    want &= sprite.pixel(i, j);
                 ASSERT_EQ(scene.pixel(x, y), want) << "at " << x << "," << y;
             }
         }
@@ -145,6 +154,29 @@ TEST(DrawScene, SpriteAtTheFarCornerLeavesTheBottomRowsBare)
         for (int x = 0; x < 240; ++x)
             ASSERT_EQ(frame.pixel(x, y), back.pixel(x, y)) << x << "," << y;
     EXPECT_NE(frame.pixel(239, 175), back.pixel(239, 175)) << "the square reaches the right edge";
+}
+
+TEST(DrawScene, PicturesOfUnexpectedSizesCombineWhereTheyOverlap)
+{
+    struct {
+        int backWidth, backHeight, maskSize, spriteSize;
+    } const cases[] = {
+        {1, 1, 32, 32},      {4000, 3000, 32, 32}, {240, 180, 1, 1},  {240, 180, 16, 16},
+        {240, 180, 64, 64},  {240, 180, 16, 64},   {240, 180, 64, 1}, {20, 200, 32, 32},
+    };
+    const SpriteState states[] = {{0, 0, "right"}, {208, 144, "right"}, {16, 32, "right"}};
+    for (const auto& c : cases) {
+        for (const SpriteState& state : states) {
+            Scene scene(c.backWidth, c.backHeight);
+            scene.boxes.right[0].SetPicture(pattern(c.maskSize, 99));
+            scene.boxes.right[1].SetPicture(pattern(c.spriteSize, 98));
+            DrawScene(state, scene.controls);
+            SCOPED_TRACE(std::to_string(c.backWidth) + "x" + std::to_string(c.backHeight) + " mask "
+                         + std::to_string(c.maskSize) + " sprite " + std::to_string(c.spriteSize) + " at "
+                         + std::to_string(state.XPos) + "," + std::to_string(state.YPos));
+            scene.expectFrame(state);
+        }
+    }
 }
 
 // A loader that hands out numbered pictures and records what it was asked for.

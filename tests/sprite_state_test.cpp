@@ -76,5 +76,56 @@ TEST(MoveSprite, ClampsAnyStartingPointIntoBounds)
     }
 }
 
+TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
+{
+    std::uint32_t seed = 20261222;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    SpriteState state;
+    for (int step = 0; step < 200000; ++step) {
+        // Arrows come up about half the time; the rest are any code from 0 to 255.
+        const std::uint32_t r = next();
+        const auto key = static_cast<std::int16_t>(r % 2 == 0 ? kKeyLeft + static_cast<int>((r >> 1) % 4) : (r >> 1) % 256);
+        const int shift = static_cast<int>((r >> 12) % 8);
+        const SpriteState before = state;
+        MoveSprite(state, key, shift);
+
+        ASSERT_TRUE(state.XPos >= 0 && state.XPos <= kMaxX && state.XPos % 16 == 0) << "step " << step;
+        ASSERT_TRUE(state.YPos >= 0 && state.YPos <= kMaxY && state.YPos % 16 == 0) << "step " << step;
+        ASSERT_TRUE(state.Direction == "up" || state.Direction == "down" || state.Direction == "left"
+                    || state.Direction == "right");
+        const int dx = state.XPos - before.XPos;
+        const int dy = state.YPos - before.YPos;
+        switch (key) {
+        case kKeyLeft:
+            ASSERT_EQ(state.Direction, "left");
+            ASSERT_EQ(dx, before.XPos == 0 ? 0 : -16);
+            ASSERT_EQ(dy, 0);
+            break;
+        case kKeyRight:
+            ASSERT_EQ(state.Direction, "right");
+            ASSERT_EQ(dx, before.XPos == kMaxX ? 0 : 16);
+            ASSERT_EQ(dy, 0);
+            break;
+        case kKeyUp:
+            ASSERT_EQ(state.Direction, "up");
+            ASSERT_EQ(dy, before.YPos == 0 ? 0 : -16);
+            ASSERT_EQ(dx, 0);
+            break;
+        case kKeyDown:
+            ASSERT_EQ(state.Direction, "down");
+            ASSERT_EQ(dy, before.YPos == kMaxY ? 0 : 16);
+            ASSERT_EQ(dx, 0);
+            break;
+        default:
+            ASSERT_EQ(state, before) << "key " << key;
+        }
+    }
+}
+
 } // namespace
 } // namespace velkrin

@@ -1,0 +1,185 @@
+// The real program, started offscreen with each of its nine pictures broken in turn: every
+// start must end quickly in the error report, with a failing exit status and little memory.
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kImages[] = {"mup.bmp",   "up.bmp",    "mright.bmp", "right.bmp", "mleft.bmp",
+                               "left.bmp",  "mdown.bmp", "down.bmp",   "back.jpg"};
+
+QString binPath(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray hugeBmp()
+{
+    QByteArray b(54, '\0');
+    auto put = [&b](int at, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 60000, 4);
+    put(22, 60000, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    return b;
+}
+
+QByteArray hugeJpeg()
+{
+    QByteArray b = readAll(binPath(QStringLiteral("back.jpg")));
+    const qsizetype sof = b.indexOf(QByteArrayView("\xFF\xC0", 2));
+    for (int i : {5, 7}) {
+        b[sof + i] = static_cast<char>(60000 >> 8);
+        b[sof + i + 1] = static_cast<char>(60000 & 0xFF);
+    }
+    return b;
+}
+
+enum class Harm { Missing, Directory, Unreadable, Contents };
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(program_.isValid());
+        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")), program_.filePath(QStringLiteral("velkrin"))));
+        QFile::setPermissions(program_.filePath(QStringLiteral("velkrin")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void brokenPictureEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("harm");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray noise(2048, '\0');
+        quint32 v = 11;
+        for (char& c : noise) {
+            v = v * 1103515245U + 12345U;
+            c = static_cast<char>(v >> 24);
+        }
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
+        }
+        for (const char* name : kImages) {
+            const QString file = QLatin1String(name);
+            const QByteArray whole = readAll(binPath(file));
+            const bool jpeg = file.endsWith(QLatin1String(".jpg"));
+            auto row = [&](const char* what, Harm harm, const QByteArray& content, const char* reason) {
+                QTest::addRow("%s %s", name, what) << file << int(harm) << content << QString::fromLatin1(reason);
+            };
+            row("missing", Harm::Missing, QByteArray(), "file not found");
+            row("a folder", Harm::Directory, QByteArray(), "folder");
+            row("unreadable", Harm::Unreadable, whole, "cannot be read");
+            row("empty", Harm::Contents, QByteArray(), "empty");
+            row("random bytes", Harm::Contents, noise, "neither a BMP nor a JPEG");
+            row("text", Harm::Contents, QByteArray("not a picture\n"), "neither a BMP nor a JPEG");
+            row("PNG", Harm::Contents, png, "PNG");
+            row("cut in half", Harm::Contents, whole.left(whole.size() / 2), "cut short");
+            row("enormous", Harm::Contents, (jpeg ? hugeJpeg() : hugeBmp()), "too large");
+        }
+    }
+
+    void brokenPictureEndsTheStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, harm);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        if (Harm(harm) == Harm::Unreadable && geteuid() == 0)
+            QSKIP("root reads every file, whatever its permissions");
+
+        QDir dir(program_.path());
+        for (const char* name : kImages) {
+            const QString path = dir.filePath(QLatin1String(name));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            dir.rmdir(QLatin1String(name));
+            QFile::remove(path);
+            QVERIFY(QFile::copy(binPath(QLatin1String(name)), path));
+        }
+        const QString target = dir.filePath(file);
+        QFile::remove(target);
+        switch (Harm(harm)) {
+        case Harm::Missing:
+            break;
+        case Harm::Directory:
+            QVERIFY(dir.mkdir(file));
+            break;
+        case Harm::Unreadable:
+        case Harm::Contents: {
+            QFile out(target);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+            out.close();
+            if (Harm(harm) == Harm::Unreadable)
+                QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
+            break;
+        }
+        }
+
+        QTemporaryDir elsewhere;
+        QProcess run;
+        run.setWorkingDirectory(elsewhere.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(dir.filePath(QStringLiteral("velkrin")), {});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.exitCode() != 0);
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        QVERIFY2(err.contains(target + QStringLiteral(" could not be loaded: ")), qPrintable(err));
+        QVERIFY2(err.contains(reason), qPrintable(err));
+    }
+
+    void memoryStaysSmall()
+    {
+#if defined(VELKRIN_SANITIZE)
+        QSKIP("sanitizers reserve memory of their own");
+#else
+        // The largest of all the starts above, the enormous headers among them.
+        rusage usage{};
+        QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+        const long peakMegabytes = usage.ru_maxrss / 1024;
+        qInfo("peak resident memory of a failed start: %ld MB", peakMegabytes);
+        QVERIFY(peakMegabytes < 100);
+#endif
+    }
+
+private:
+    QTemporaryDir program_;
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "startup_test.moc"
