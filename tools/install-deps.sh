@@ -7,8 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev
-  dpkg-dev file
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
+  dpkg-dev file bc
 )
 
 missing=()

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Velkrin against a bare Qt window, side by side in real X windows: frames per second, CPU,
+# start-up time, peak memory and key-to-screen latency, medians over alternating rounds.
+#
+#   bash bench/realwindow.sh [rounds (default 5)] [seconds per frame count (default 4)]
+# Builds the bench preset first. Uses the display in DISPLAY if there is one, else its own Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-5}
+seconds=${2:-4}
+
+bash tools/install-deps.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+bin=$PWD/build/bench/bin
+work=$(mktemp -d)
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3<> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  where="Xvfb $DISPLAY"
+else
+  where="display $DISPLAY"
+fi
+unset QT_QPA_PLATFORM
+hz=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# measure <name> <window title> <scene x> <scene y> <program> [args]: one round, one line of figures
+measure() {
+  local out pid win t1 c0 c1 frames fps
+  local name=$1 title=$2 x=$3 y=$4
+  shift 4
+  out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
+  local startup=${out% *}
+  pid=${out#* }
+  win=$(xdotool search --name "^$title\$" | head -n1)
+  sleep 1
+  c0=$(cpu_ticks "$pid")
+  read -r frames t1 fps < <("$bin/xprobe" frames "$win" "$seconds")
+  c1=$(cpu_ticks "$pid")
+  local cpu_s cpu_per_s cpu_per_frame
+  cpu_s=$(echo "($c1 - $c0) / $hz" | bc -l)
+  cpu_per_s=$(echo "$cpu_s / $t1" | bc -l)
+  cpu_per_frame=$(echo "$cpu_s * 1000000 / $frames" | bc -l)
+  local lat
+  lat=$("$bin/xprobe" latency "$win" 50 "$x" "$y" 0 0 || true)
+  local peak
+  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  # name fps cpu/s cpu-us/frame startup-ms peak-kB lat-median lat-p95
+  echo "$name $fps $cpu_per_s $cpu_per_frame $startup $peak ${lat% * *}"
+}
+
+# The scene's place in the program's window, from a screenshot and the expected first frame.
+"$bin/velkrin" & probe_pid=$!
+for _ in $(seq 100); do xdotool search --name '^Velkrin$' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.5
+import -window "$(xdotool search --name '^Velkrin$' | head -n1)" "$work/first.png"
+kill $probe_pid; wait $probe_pid 2>/dev/null || true
+scene=$("$bin/frame_check" "$work/first.png" "$bin" 0 0 right 2>/dev/null || true)
+if [[ $scene =~ \(([0-9]+),\ ([0-9]+)\) ]]; then sx=${BASH_REMATCH[1]}; sy=${BASH_REMATCH[2]}; else sx=4; sy=21; fi
+
+: > "$work/rows"
+for round in $(seq "$rounds"); do
+  measure velkrin Velkrin "$sx" "$sy" "$bin/velkrin" >> "$work/rows"
+  measure baseline Baseline 0 0 "$bin/velkrin_baseline" >> "$work/rows"
+  measure text Baseline 0 0 "$bin/velkrin_baseline" --label >> "$work/rows"
+  echo "round $round of $rounds done" >&2
+done
+
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+col() { awk -v n="$1" -v c="$2" '$1 == n {print $c}' "$work/rows" | median; }
+
+echo
+echo "Velkrin against a bare Qt window: $where, $rounds rounds, medians"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -r)"
+echo "('with text' is the baseline showing one label: the cost of bringing in the fonts)"
+printf '%-26s %11s %11s %8s %9s %10s %s\n' "" velkrin baseline ratio "with text" "ratio" goal
+row() { # label column goal
+  local a b t
+  a=$(col velkrin "$2"); b=$(col baseline "$2"); t=$(col text "$2")
+  printf '%-26s %11.3f %11.3f %8.2f %9.3f %10.2f %s\n' "$1" "$a" "$b" "$(echo "$a / $b" | bc -l)" "$t" \
+    "$(echo "$a / $t" | bc -l)" "$3"
+}
+row "frames per second" 2 ">= 0.97"
+row "CPU seconds per second" 3 ""
+row "CPU microseconds / frame" 4 "<= 1.2"
+row "start-up to first paint ms" 5 "<= 1.2"
+row "peak resident memory kB" 6 "<= 1.15"
+row "key to screen median ms" 7 ""
+row "key to screen p95 ms" 8 "<= 3 ms"
