@@ -1,7 +1,10 @@
 // Makes the program's nine pictures: a mask and a sprite for each facing from the text pixel
 // maps beside this file, and the background from the painter below. Same input, same files.
 //
-//   velkrin_assets <folder with palette.txt and the four maps> <output folder>
+//   velkrin_assets <folder with palette.txt and the four maps> <output folder> [icon folder]
+//
+// With an icon folder it also draws the application icon from the front-facing map, each size
+// a whole multiple of the map so that every pixel stays sharp.
 
 #include <QColor>
 #include <QFile>
@@ -136,6 +139,24 @@ void writeFacing(const std::string& mapDir, const std::string& outDir, const std
     writeBmp(outDir + "/m" + facing + ".bmp", kSize, kSize, mask);
 }
 
+void writeIcons(const std::string& mapDir, const std::string& iconDir, const Palette& palette)
+{
+    const auto rows = readMap(mapDir + "/down.txt", palette);
+    for (int size : {32, 64, 128, 256}) {
+        const int scale = size / kSize;
+        QImage icon(size, size, QImage::Format_ARGB32);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const auto& colour = palette.at(rows[static_cast<std::size_t>(y / scale)][static_cast<std::size_t>(x / scale)]);
+                icon.setPixel(x, y, colour ? (0xFF000000U | *colour) : 0x00000000U);
+            }
+        }
+        const std::string file = iconDir + "/velkrin-" + std::to_string(size) + ".png";
+        if (!icon.save(QString::fromStdString(file), "PNG"))
+            throw std::runtime_error("cannot write " + file);
+    }
+}
+
 // Integer hash of a lattice point: repeatable on every machine, unlike the standard library's
 // distributions.
 double hash(int x, int y, std::uint32_t seed)
@@ -261,8 +282,8 @@ QImage paintBackground()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <sprite map folder> <output folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <sprite map folder> <output folder> [icon folder]\n", argv[0]);
         return 2;
     }
     try {
@@ -274,6 +295,8 @@ int main(int argc, char* argv[])
         const QString back = QFile::decodeName(QByteArray(argv[2])) + QStringLiteral("/back.jpg");
         if (!paintBackground().save(back, "JPEG", 95))
             throw std::runtime_error("cannot write " + outDir + "/back.jpg");
+        if (argc == 4)
+            writeIcons(mapDir, argv[3], palette);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkrin_assets: %s\n", e.what());
         return 1;

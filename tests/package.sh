@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the .deb, unpacks it into a scratch root with dpkg, checks what it holds, and starts
+# the unpacked program through its bin/ link, from another directory, in a real X window.
+#
+#   package.sh <build folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source "$(dirname "$0")/xsession.sh"
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$work"/pkg/*.deb)
+echo "package: built $(basename "$deb")"
+dpkg-deb -f "$deb" Package Depends | sed 's/^/package: /'
+dpkg -x "$deb" "$work/root"
+
+root=$work/root
+expected=(usr/bin/velkrin usr/lib/velkrin/velkrin usr/share/applications/velkrin.desktop)
+for f in mup.bmp up.bmp mright.bmp right.bmp mleft.bmp left.bmp mdown.bmp down.bmp back.jpg; do
+  expected+=("usr/lib/velkrin/$f")
+done
+for size in 32 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/velkrin.png"); done
+for f in "${expected[@]}"; do [ -e "$root/$f" ] || fail "the package lacks $f"; done
+[ -L "$root/usr/bin/velkrin" ] || fail "usr/bin/velkrin is not a link"
+grep -q '^Exec=velkrin$' "$root/usr/share/applications/velkrin.desktop" || fail "the menu entry does not start velkrin"
+extra=$(cd "$root" && find . -type f -o -type l | sed 's#^\./##' | sort | comm -13 <(printf '%s\n' "${expected[@]}" | sort) -)
+[ -z "$extra" ] || fail "the package holds files it should not: $extra"
+echo "package: holds exactly the program, its nine pictures, the menu entry and four icons"
+
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && exec "$root/usr/bin/velkrin") 2>"$work/app.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "the unpacked program showed no window: $(cat "$work/app.err")"
+"$build/bin/x11_close" "$win"
+wait_exit "$app_pid" 10 || fail "the unpacked program did not end when closed"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status"
+echo "package: the unpacked program found its pictures and ran; PASS"

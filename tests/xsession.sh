@@ -1,0 +1,46 @@
+# Shared by the tests that drive real X windows: a display of their own, and waiting for
+# windows and processes. Source it; it sets DISPLAY and cleans up on exit.
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
+
+# Xvfb on whichever display number is free.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+wait_window() { # name regex, seconds: prints the window id
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+status=
+wait_exit() { # pid, seconds: sets status to the exit status
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    # A process that has exited but not been reaped still answers kill -0; ps tells them apart.
+    [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ] && break
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+  status=0
+  wait "$1" || status=$?
+}
