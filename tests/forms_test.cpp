@@ -326,6 +326,28 @@ private slots:
         QCOMPARE(form.State(), (SpriteState{0, 16, "down"})); // keys work again once it is closed
     }
 
+    void picturesStayCrispAtAnyPixelDensity()
+    {
+        // Run once as it is and once with QT_SCALE_FACTOR=2: each picture pixel must become a
+        // solid block of screen pixels, never a blend of its neighbours.
+        frmMain form;
+        QVERIFY(!form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* scene = child<PictureBoxWidget>(&form, "picBack0");
+        QTRY_VERIFY(sceneShows(*scene, expectedFrame(0, 0, "right")));
+        for (const char* name : {"picBack0", "picRight1", "picDown0"}) {
+            auto* box = child<PictureBoxWidget>(&form, name);
+            const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const Surface& image = box->Image();
+            const int ratio = qRound(shown.devicePixelRatio());
+            QCOMPARE(shown.size(), QSize(image.width(), image.height()) * ratio);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, image.pixel(x / ratio, y / ratio));
+        }
+    }
+
     void closingTheWindowStopsTheTimer()
     {
         frmMain form;
