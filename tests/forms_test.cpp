@@ -62,8 +62,8 @@ bool sceneShows(const PictureBoxWidget& scene, const QImage& expected)
     return true;
 }
 
-// Runs check once the modal dialog opened by trigger is up, then lets the test go on.
-void whileAboutIsOpen(QAction* trigger, const std::function<void(frmAuthor&)>& check)
+// Runs check once the modal dialog that open brings up is there, then lets the test go on.
+void whileAboutIsOpen(const std::function<void()>& open, const std::function<void(frmAuthor&)>& check)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -77,8 +77,13 @@ void whileAboutIsOpen(QAction* trigger, const std::function<void(frmAuthor&)>& c
         if (dialog->isVisible())
             dialog->accept();
     });
-    trigger->trigger();
+    open();
     QVERIFY(ran);
+}
+
+void whileAboutIsOpen(QAction* menu, const std::function<void(frmAuthor&)>& check)
+{
+    whileAboutIsOpen([menu] { menu->trigger(); }, check);
 }
 
 // Moves the pointer over pos of widget, delivered to the widget's own window as the window
@@ -324,6 +329,14 @@ private slots:
         });
         QTest::keyClick(&form, Qt::Key_Down);
         QCOMPARE(form.State(), (SpriteState{0, 16, "down"})); // keys work again once it is closed
+
+        // The menu command can be reached from the keyboard too.
+        QApplication::setActiveWindow(&form);
+        QTRY_VERIFY(form.isActiveWindow());
+        bool opened = false;
+        whileAboutIsOpen([&form] { QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier); },
+                         [&opened](frmAuthor&) { opened = true; });
+        QVERIFY(opened);
     }
 
     void picturesStayCrispAtAnyPixelDensity()
