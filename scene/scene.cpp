@@ -2,7 +2,9 @@
 
 #include "bitblt.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -58,11 +60,25 @@ const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, const std::
     return nullptr;
 }
 
+// Label texts are short, so they are built on the stack: a tick allocates nothing.
 void setLabel(Label& label, std::string_view value)
 {
-    std::string text(label.Prefix());
-    text += value;
-    label.SetText(text);
+    const std::string_view prefix = label.Prefix();
+    std::array<char, 64> text{};
+    if (prefix.size() + value.size() > text.size()) {
+        label.SetText(std::string(prefix) + std::string(value));
+        return;
+    }
+    char* end = std::copy(prefix.begin(), prefix.end(), text.data());
+    end = std::copy(value.begin(), value.end(), end);
+    label.SetText({text.data(), static_cast<std::size_t>(end - text.data())});
+}
+
+void setLabel(Label& label, std::int16_t value)
+{
+    std::array<char, 8> digits{}; // "-32768" at the most
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    setLabel(label, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
 }
 
 } // namespace
@@ -89,9 +105,9 @@ void DrawScene(const SpriteState& state, const SceneControls& c)
     ComposeFrame(state, c);
     c.picBack[0]->Refresh();
 
-    setLabel(*c.Label1, std::to_string(state.XPos));
-    setLabel(*c.Label2, std::to_string(state.YPos));
-    setLabel(*c.Label3, state.Direction);
+    setLabel(*c.Label1, state.XPos);
+    setLabel(*c.Label2, state.YPos);
+    setLabel(*c.Label3, std::string_view(state.Direction));
 }
 
 } // namespace velkrin

@@ -33,12 +33,17 @@ void PictureBoxWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), Qt::black);
     if (image_.width() == 0 || image_.height() == 0)
         return;
-    // Wrapping the buffer costs no copy. No smoothing is asked for, so on a high-density
-    // screen the picture is scaled by repeating pixels and stays sharp.
-    const QImage view(reinterpret_cast<const uchar*>(image_.data()), image_.width(), image_.height(),
-                      image_.bytesPerLine(), QImage::Format_RGB32);
-    const QRect area = event->rect() & view.rect();
-    painter.drawImage(area, view, area);
+    // The view wraps the buffer without copying it, and is made again only when the buffer
+    // itself has changed, so that a frame costs no allocation here.
+    if (view_.constBits() != reinterpret_cast<const uchar*>(image_.data()) || view_.width() != image_.width()
+        || view_.height() != image_.height()) {
+        view_ = QImage(reinterpret_cast<const uchar*>(image_.data()), image_.width(), image_.height(),
+                       image_.bytesPerLine(), QImage::Format_RGB32);
+    }
+    // No smoothing is asked for, so on a high-density screen the picture is scaled by
+    // repeating pixels and stays sharp.
+    const QRect area = event->rect() & view_.rect();
+    painter.drawImage(area, view_, area);
 }
 
 LabelWidget::LabelWidget(std::string prefix, QWidget* parent)
@@ -49,11 +54,12 @@ LabelWidget::LabelWidget(std::string prefix, QWidget* parent)
 
 void LabelWidget::SetText(std::string_view text)
 {
-    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    // Most ticks leave the labels as they were; only a real change costs a relayout.
-    if (value == QLabel::text())
+    // Most ticks leave the labels as they were; only a real change costs a conversion and a
+    // relayout.
+    if (text == shown_)
         return;
-    setText(value);
+    shown_.assign(text);
+    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     adjustSize();
 }
 

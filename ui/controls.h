@@ -4,6 +4,7 @@
 #include "scene/surface.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     Surface image_;
+    QImage view_;
 };
 
 // A label whose text is a fixed prefix and a value, transparent, sized to its text.
@@ -44,6 +46,7 @@ public:
 
 private:
     std::string prefix_;
+    std::string shown_; // what the label shows, to tell a change without building a QString
 };
 
 // A captioned frame that reports the pointer passing over its own area: its border, caption
