@@ -1,9 +1,11 @@
 // One frame of the scene built four ways, side by side:
-//   compose   - the program's own composition: restore, mask pass, sprite pass
-//   memcpy    - copying the scene's bytes once, the floor for any way of doing it
-//   qpainter_rop - the same frame with QPainter's raster operations on a QImage
+//   compose        - the program's own composition: restore, mask pass, sprite pass
+//   memcpy         - copying the scene's bytes once, the floor for any way of doing it
+//   qpainter_rop   - the same frame with QPainter's raster operations on a QImage
 //   qpainter_alpha - QPainter drawing a premultiplied ARGB sprite over the background
-// After the runs it prints each time relative to memcpy and compose.
+// Google Benchmark times each on its own. The ratios printed at the end come from rounds that
+// alternate the four ways, so that a machine whose speed drifts during the run still gives a
+// fair comparison.
 
 #include "../tests/fakes.h"
 #include "scene/scene.h"
@@ -13,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
+#include <vector>
 
 using namespace velkrin;
 
@@ -38,42 +42,6 @@ Surface backgroundSurface()
 // A round sprite: opaque inside a circle, transparent outside.
 bool opaque(int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 14 * 14; }
 
-void composeFrame(benchmark::State& state)
-{
-    testing::MemoryControls boxes;
-    boxes.back[0].SetPicture(backgroundSurface());
-    boxes.back[1].SetPicture(backgroundSurface());
-    Surface mask(32, 32, Surface::kWhite);
-    Surface sprite(32, 32, Surface::kWhite);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if (opaque(x, y)) {
-                mask.setPixel(x, y, Surface::kBlack);
-                sprite.setPixel(x, y, 0xC8323C);
-            }
-    boxes.right[0].SetPicture(mask);
-    boxes.right[1].SetPicture(sprite);
-    const SceneControls controls = boxes.controls();
-    const SpriteState sprite_state{kX, kY, "right"};
-    for (auto _ : state) {
-        ComposeFrame(sprite_state, controls);
-        benchmark::DoNotOptimize(boxes.back[0].Image().data());
-        benchmark::ClobberMemory();
-    }
-}
-
-void memcpyFrame(benchmark::State& state)
-{
-    const Surface back = backgroundSurface();
-    Surface scene(kWidth, kHeight);
-    const std::size_t bytes = static_cast<std::size_t>(back.bytesPerLine()) * kHeight;
-    for (auto _ : state) {
-        std::memcpy(scene.data(), back.data(), bytes);
-        benchmark::DoNotOptimize(scene.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 QImage backgroundImage()
 {
     const Surface s = backgroundSurface();
@@ -81,18 +49,54 @@ QImage backgroundImage()
         .copy();
 }
 
-void qpainterRopFrame(benchmark::State& state)
-{
-    const QImage back = backgroundImage();
-    QImage scene(kWidth, kHeight, QImage::Format_RGB32);
-    QImage mask(32, 32, QImage::Format_RGB32);
-    QImage sprite(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            mask.setPixel(x, y, opaque(x, y) ? 0xFF000000 : 0xFFFFFFFF);
-            sprite.setPixel(x, y, opaque(x, y) ? 0xFFC8323C : 0xFFFFFFFF);
-        }
-    for (auto _ : state) {
+struct Compose {
+    testing::MemoryControls boxes;
+    SceneControls controls;
+    SpriteState sprite{kX, kY, "right"};
+
+    Compose()
+    {
+        boxes.back[0].SetPicture(backgroundSurface());
+        boxes.back[1].SetPicture(backgroundSurface());
+        Surface mask(32, 32, Surface::kWhite);
+        Surface image(32, 32, Surface::kWhite);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (opaque(x, y)) {
+                    mask.setPixel(x, y, Surface::kBlack);
+                    image.setPixel(x, y, 0xC8323C);
+                }
+        boxes.right[0].SetPicture(mask);
+        boxes.right[1].SetPicture(image);
+        controls = boxes.controls();
+    }
+    void frame() { ComposeFrame(sprite, controls); }
+    const void* result() const { return boxes.back[0].image.data(); }
+};
+
+struct Memcpy {
+    Surface back = backgroundSurface();
+    Surface scene{kWidth, kHeight};
+    void frame() { std::memcpy(scene.data(), back.data(), static_cast<std::size_t>(back.bytesPerLine()) * kHeight); }
+    const void* result() const { return scene.data(); }
+};
+
+struct QPainterRop {
+    QImage back = backgroundImage();
+    QImage scene{kWidth, kHeight, QImage::Format_RGB32};
+    QImage mask{32, 32, QImage::Format_RGB32};
+    QImage sprite{32, 32, QImage::Format_RGB32};
+
+    QPainterRop()
+    {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                mask.setPixel(x, y, opaque(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+                sprite.setPixel(x, y, opaque(x, y) ? 0xFFC8323C : 0xFFFFFFFF);
+            }
+    }
+    void frame()
+    {
         QPainter p(&scene);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, back);
@@ -100,64 +104,97 @@ void qpainterRopFrame(benchmark::State& state)
         p.drawImage(kX, kY, mask);
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.drawImage(kX, kY, sprite);
-        p.end();
-        benchmark::DoNotOptimize(scene.constBits());
-        benchmark::ClobberMemory();
     }
-}
+    const void* result() const { return scene.constBits(); }
+};
 
-void qpainterAlphaFrame(benchmark::State& state)
-{
-    const QImage back = backgroundImage();
-    QImage scene(kWidth, kHeight, QImage::Format_RGB32);
-    QImage sprite(32, 32, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            sprite.setPixel(x, y, opaque(x, y) ? 0xFFC8323C : 0x00000000);
-    for (auto _ : state) {
+struct QPainterAlpha {
+    QImage back = backgroundImage();
+    QImage scene{kWidth, kHeight, QImage::Format_RGB32};
+    QImage sprite{32, 32, QImage::Format_ARGB32_Premultiplied};
+
+    QPainterAlpha()
+    {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                sprite.setPixel(x, y, opaque(x, y) ? 0xFFC8323C : 0x00000000);
+    }
+    void frame()
+    {
         QPainter p(&scene);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, back);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(kX, kY, sprite);
-        p.end();
-        benchmark::DoNotOptimize(scene.constBits());
+    }
+    const void* result() const { return scene.constBits(); }
+};
+
+template <typename Way>
+void timeWay(benchmark::State& state)
+{
+    Way way;
+    for (auto _ : state) {
+        way.frame();
+        benchmark::DoNotOptimize(way.result());
         benchmark::ClobberMemory();
     }
 }
 
-BENCHMARK(composeFrame)->Name("compose");
-BENCHMARK(memcpyFrame)->Name("memcpy");
-BENCHMARK(qpainterRopFrame)->Name("qpainter_rop");
-BENCHMARK(qpainterAlphaFrame)->Name("qpainter_alpha");
+BENCHMARK(timeWay<Compose>)->Name("compose");
+BENCHMARK(timeWay<Memcpy>)->Name("memcpy");
+BENCHMARK(timeWay<QPainterRop>)->Name("qpainter_rop");
+BENCHMARK(timeWay<QPainterAlpha>)->Name("qpainter_alpha");
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+template <typename Way>
+double nanosPerFrame(Way& way, int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        way.frame();
+        benchmark::DoNotOptimize(way.result());
+        benchmark::ClobberMemory();
     }
-    std::map<std::string, double> times;
-};
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void pairedRatios()
+{
+    Compose compose;
+    Memcpy copy;
+    QPainterRop rop;
+    QPainterAlpha alpha;
+    constexpr int kRounds = 301;
+    constexpr int kFrames = 200;
+    std::vector<double> toFloor, ropToCompose, alphaToCompose;
+    for (int round = 0; round < kRounds; ++round) {
+        const double c = nanosPerFrame(compose, kFrames);
+        const double m = nanosPerFrame(copy, kFrames);
+        const double r = nanosPerFrame(rop, kFrames);
+        const double a = nanosPerFrame(alpha, kFrames);
+        toFloor.push_back(c / m);
+        ropToCompose.push_back(r / c);
+        alphaToCompose.push_back(a / c);
+    }
+    std::printf("\nMedians of %d alternating rounds of %d frames each:\n", kRounds, kFrames);
+    std::printf("compose / memcpy          = %.3f  (goal <= 1.10)\n", median(toFloor));
+    std::printf("qpainter_rop / compose    = %.3f  (goal >= 1.6)\n", median(ropToCompose));
+    std::printf("qpainter_alpha / compose  = %.3f\n", median(alphaToCompose));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
-    if (t.contains("compose") && t.contains("memcpy") && t.contains("qpainter_rop") && t.contains("qpainter_alpha")) {
-        std::printf("\ncompose / memcpy          = %.2f  (goal <= 1.10)\n", t.at("compose") / t.at("memcpy"));
-        std::printf("qpainter_rop / compose    = %.2f  (goal >= 1.6)\n", t.at("qpainter_rop") / t.at("compose"));
-        std::printf("qpainter_alpha / compose  = %.2f\n", t.at("qpainter_alpha") / t.at("compose"));
-    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    pairedRatios();
     return 0;
 }
