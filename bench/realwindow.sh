@@ -13,20 +13,8 @@ bash tools/install-deps.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=$PWD/build/bench/bin
-work=$(mktemp -d)
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3<> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-  where="Xvfb $DISPLAY"
-else
-  where="display $DISPLAY"
-fi
-unset QT_QPA_PLATFORM
+reuse_display=1
+source tests/xsession.sh
 hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

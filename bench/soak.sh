@@ -12,16 +12,7 @@ bash tools/install-deps.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=$PWD/build/bench/bin
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-trap '[ -n "$app_pid" ] && kill $app_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
+source tests/xsession.sh
 
 out=$(cd "$work" && "$bin/xprobe" startup Velkrin -- "$bin/velkrin")
 app_pid=${out#* }

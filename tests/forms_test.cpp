@@ -62,6 +62,15 @@ bool sceneShows(const PictureBoxWidget& scene, const QImage& expected)
     return true;
 }
 
+// Loads the main window and shows it, as the program's entry does.
+bool showLoaded(frmMain& form)
+{
+    if (form.Load())
+        return false;
+    form.show();
+    return QTest::qWaitForWindowExposed(&form);
+}
+
 // Runs check once the modal dialog that open brings up is there, then lets the test go on.
 void whileAboutIsOpen(const std::function<void()>& open, const std::function<void(frmAuthor&)>& check)
 {
@@ -156,9 +165,7 @@ private slots:
     void labelsAndSceneFollowTheKeys()
     {
         frmMain form;
-        QVERIFY(!form.Load());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showLoaded(form));
         auto* scene = child<PictureBoxWidget>(&form, "picBack0");
         auto* x = child<QLabel>(&form, "Label1");
         auto* y = child<QLabel>(&form, "Label2");
@@ -222,9 +229,7 @@ private slots:
     void aboutDialogLayout()
     {
         frmMain form;
-        QVERIFY(!form.Load());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showLoaded(form));
         whileAboutIsOpen(child<QAction>(&form, "mnuAuthor"), [](frmAuthor& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("About The Author"));
             QCOMPARE(dialog.size(), QSize(327, 262));
@@ -268,9 +273,7 @@ private slots:
     void aboutDialogHighlightsAndClosesOnlyThroughBye()
     {
         frmMain form;
-        QVERIFY(!form.Load());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showLoaded(form));
         auto* menu = child<QAction>(&form, "mnuAuthor");
         const QColor blue(0, 0, 255);
         const QColor black(0, 0, 0);
@@ -344,9 +347,7 @@ private slots:
         // Run once as it is and once with QT_SCALE_FACTOR=2: each picture pixel must become a
         // solid block of screen pixels, never a blend of its neighbours.
         frmMain form;
-        QVERIFY(!form.Load());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showLoaded(form));
         auto* scene = child<PictureBoxWidget>(&form, "picBack0");
         QTRY_VERIFY(sceneShows(*scene, expectedFrame(0, 0, "right")));
         for (const char* name : {"picBack0", "picRight1", "picDown0"}) {
@@ -364,9 +365,7 @@ private slots:
     void closingTheWindowStopsTheTimer()
     {
         frmMain form;
-        QVERIFY(!form.Load());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showLoaded(form));
         Counter ticks;
         child(&form, "picBack0")->installEventFilter(&ticks);
         QTRY_VERIFY(ticks.paints > 0);

@@ -1,11 +1,11 @@
 // The picture loader on real files, the nine generated pictures, and finding them at start-up.
 
+#include "bad_files.h"
 #include "fakes.h"
 #include "scene/scene.h"
 #include "ui/picture_file.h"
 #include "ui/toolkit.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,14 +37,6 @@ QString imagePath(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
-
 void write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -55,40 +47,6 @@ void write(const QString& path, const QByteArray& bytes)
 std::filesystem::path fsPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-// A 24-bit BMP header that claims a picture of the given size but carries no pixels.
-QByteArray bmpHeader(std::int32_t width, std::int32_t height)
-{
-    QByteArray b(54, '\0');
-    auto put = [&b](int at, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, 54, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return b;
-}
-
-// back.jpg with its frame header rewritten to claim another size.
-QByteArray jpegClaiming(int width, int height)
-{
-    QByteArray b = readAll(imagePath("back.jpg"));
-    const qsizetype sof = b.indexOf(QByteArrayView("\xFF\xC0", 2));
-    if (sof < 0)
-        qFatal("back.jpg has no baseline frame header");
-    b[sof + 5] = static_cast<char>(height >> 8);
-    b[sof + 6] = static_cast<char>(height & 0xFF);
-    b[sof + 7] = static_cast<char>(width >> 8);
-    b[sof + 8] = static_cast<char>(width & 0xFF);
-    return b;
 }
 
 } // namespace
@@ -118,29 +76,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QByteArray noise(4096, '\0');
-        std::uint32_t v = 7;
-        for (char& c : noise) {
-            v = v * 1103515245U + 12345U;
-            c = static_cast<char>(v >> 24);
-        }
-        QByteArray png;
-        {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
-        }
-        const QByteArray bmp = readAll(imagePath("up.bmp"));
-        const QByteArray jpeg = readAll(imagePath("back.jpg"));
+        using namespace testing;
+        const QByteArray bmp = testing::readAll(imagePath("up.bmp"));
+        const QByteArray jpeg = testing::readAll(imagePath("back.jpg"));
         QTest::newRow("zero bytes") << QByteArray() << "not a valid picture: the file is empty";
-        QTest::newRow("random bytes") << noise << "neither a BMP nor a JPEG";
+        QTest::newRow("random bytes") << noise(4096) << "neither a BMP nor a JPEG";
         QTest::newRow("text") << QByteArray("This is not a picture.\n") << "neither a BMP nor a JPEG";
-        QTest::newRow("PNG under the name") << png << "it holds PNG data";
+        QTest::newRow("PNG under the name") << pngPicture() << "it holds PNG data";
         QTest::newRow("BMP cut in half") << bmp.left(bmp.size() / 2) << "cut short";
         QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2) << "cut short";
         QTest::newRow("BMP header only") << bmpHeader(32, 32) << "cut short";
         QTest::newRow("BMP claiming 60000 x 60000") << bmpHeader(60000, 60000) << "too large: 60000 x 60000";
-        QTest::newRow("JPEG claiming 60000 x 60000") << jpegClaiming(60000, 60000) << "too large: 60000 x 60000";
+        QTest::newRow("JPEG claiming 60000 x 60000") << jpegClaiming(jpeg, 60000, 60000) << "too large: 60000 x 60000";
         QTest::newRow("BMP magic alone") << QByteArray("BM") << "not a valid picture";
         QTest::newRow("JPEG magic alone") << QByteArray("\xFF\xD8\xFF", 3) << "not a valid picture";
     }
@@ -197,7 +144,7 @@ private slots:
             const QString spriteFile = imagePath((std::string(facing) + ".bmp").c_str());
             const QString maskFile = imagePath(("m" + std::string(facing) + ".bmp").c_str());
             for (const QString& file : {spriteFile, maskFile}) {
-                const QByteArray bytes = readAll(file);
+                const QByteArray bytes = testing::readAll(file);
                 QVERIFY(bytes.startsWith("BM"));
                 QCOMPARE(static_cast<int>(static_cast<std::uint8_t>(bytes[28])), 24); // bits per pixel
             }
@@ -223,7 +170,7 @@ private slots:
         }
         QCOMPARE(looks.size(), 4); // four different poses
 
-        const QByteArray jpeg = readAll(imagePath("back.jpg"));
+        const QByteArray jpeg = testing::readAll(imagePath("back.jpg"));
         QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
         QCOMPARE(QImageReader(imagePath("back.jpg")).size(), QSize(240, 180));
     }

@@ -1,7 +1,8 @@
 // The real program, started offscreen with each of its nine pictures broken in turn: every
 // start must end quickly in the error report, with a failing exit status and little memory.
 
-#include <QBuffer>
+#include "bad_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,41 +22,6 @@ const char* const kImages[] = {"mup.bmp",   "up.bmp",    "mright.bmp", "right.bm
 QString binPath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray hugeBmp()
-{
-    QByteArray b(54, '\0');
-    auto put = [&b](int at, quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, 60000, 4);
-    put(22, 60000, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return b;
-}
-
-QByteArray hugeJpeg()
-{
-    QByteArray b = readAll(binPath(QStringLiteral("back.jpg")));
-    const qsizetype sof = b.indexOf(QByteArrayView("\xFF\xC0", 2));
-    for (int i : {5, 7}) {
-        b[sof + i] = static_cast<char>(60000 >> 8);
-        b[sof + i + 1] = static_cast<char>(60000 & 0xFF);
-    }
-    return b;
 }
 
 enum class Harm { Missing, Directory, Unreadable, Contents };
@@ -80,22 +46,13 @@ private slots:
         QTest::addColumn<int>("harm");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QByteArray noise(2048, '\0');
-        quint32 v = 11;
-        for (char& c : noise) {
-            v = v * 1103515245U + 12345U;
-            c = static_cast<char>(v >> 24);
-        }
-        QByteArray png;
-        {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
-        }
+        using namespace velkrin::testing;
+        const QByteArray png = pngPicture();
+        const QByteArray jpeg = readAll(binPath(QStringLiteral("back.jpg")));
         for (const char* name : kImages) {
             const QString file = QLatin1String(name);
             const QByteArray whole = readAll(binPath(file));
-            const bool jpeg = file.endsWith(QLatin1String(".jpg"));
+            const bool isJpeg = file.endsWith(QLatin1String(".jpg"));
             auto row = [&](const char* what, Harm harm, const QByteArray& content, const char* reason) {
                 QTest::addRow("%s %s", name, what) << file << int(harm) << content << QString::fromLatin1(reason);
             };
@@ -103,11 +60,12 @@ private slots:
             row("a folder", Harm::Directory, QByteArray(), "folder");
             row("unreadable", Harm::Unreadable, whole, "cannot be read");
             row("empty", Harm::Contents, QByteArray(), "empty");
-            row("random bytes", Harm::Contents, noise, "neither a BMP nor a JPEG");
+            row("random bytes", Harm::Contents, noise(2048), "neither a BMP nor a JPEG");
             row("text", Harm::Contents, QByteArray("not a picture\n"), "neither a BMP nor a JPEG");
             row("PNG", Harm::Contents, png, "PNG");
             row("cut in half", Harm::Contents, whole.left(whole.size() / 2), "cut short");
-            row("enormous", Harm::Contents, (jpeg ? hugeJpeg() : hugeBmp()), "too large");
+            row("enormous", Harm::Contents, isJpeg ? jpegClaiming(jpeg, 60000, 60000) : bmpHeader(60000, 60000),
+                "too large");
         }
     }
 

@@ -13,12 +13,18 @@ trap cleanup EXIT
 
 fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 
-# Xvfb on whichever display number is free.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# Xvfb on whichever display number is free; with reuse_display=1 a display already in DISPLAY
+# is used instead.
+if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+  where="display $DISPLAY"
+else
+  exec 3<> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  where="Xvfb $DISPLAY"
+fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 wait_window() { # name regex, seconds: prints the window id
