@@ -2,6 +2,7 @@
 
 #include "ui/frmauthor.h"
 #include "ui/frmmain.h"
+#include "ui/toolkit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,6 +183,10 @@ private slots:
         QCOMPARE(y->text(), QStringLiteral("Y Pos = 16"));
         QCOMPARE(facing->text(), QStringLiteral("Direction = down"));
         QTRY_VERIFY(sceneShows(*scene, expectedFrame(32, 16, "down")));
+        for (QLabel* label : {x, y, facing}) {
+            QCOMPARE(label->size(), label->sizeHint()); // sized to its text
+            QVERIFY(!label->autoFillBackground());      // the frame shows through
+        }
 
         for (int i = 0; i < 20; ++i) {
             QTest::keyClick(&form, Qt::Key_Right);
@@ -193,6 +198,27 @@ private slots:
         QCOMPARE(y->text(), QStringLiteral("Y Pos = 128"));
         QCOMPARE(facing->text(), QStringLiteral("Direction = left"));
         QTRY_VERIFY(sceneShows(*scene, expectedFrame(192, 128, "left")));
+    }
+
+    void keysGetTheirWindowsCodes()
+    {
+        const struct {
+            Qt::Key key;
+            int code;
+        } keys[] = {
+            {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
+            {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},  {Qt::Key_Space, 32},    {Qt::Key_0, 48},
+            {Qt::Key_9, 57},      {Qt::Key_A, 65},      {Qt::Key_Z, 90},        {Qt::Key_Escape, 27},
+            {Qt::Key_Tab, 9},     {Qt::Key_F1, 112},    {Qt::Key_F12, 123},     {Qt::Key_Delete, 46},
+            {Qt::Key_Home, 36},   {Qt::Key_PageDown, 34}, {Qt::Key_Eacute, 0}, {Qt::Key_VolumeUp, 0},
+        };
+        for (const auto& k : keys) {
+            const QKeyEvent event(QEvent::KeyPress, k.key, Qt::NoModifier);
+            QCOMPARE(int(VirtualKeyCode(event)), k.code);
+        }
+        QCOMPARE(ShiftState(Qt::NoModifier), 0);
+        QCOMPARE(ShiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
+        QCOMPARE(ShiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
     }
 
     void arrowsReachTheSpriteWhicheverControlHasTheFocus()

@@ -79,13 +79,7 @@ private slots:
             QSKIP("root reads every file, whatever its permissions");
 
         QDir dir(program_.path());
-        for (const char* name : kImages) {
-            const QString path = dir.filePath(QLatin1String(name));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            dir.rmdir(QLatin1String(name));
-            QFile::remove(path);
-            QVERIFY(QFile::copy(binPath(QLatin1String(name)), path));
-        }
+        QVERIFY(freshPictures(dir));
         const QString target = dir.filePath(file);
         QFile::remove(target);
         switch (Harm(harm)) {
@@ -126,7 +120,8 @@ private slots:
 #if defined(VELKRIN_SANITIZE)
         QSKIP("sanitizers reserve memory of their own");
 #else
-        // The largest of all the starts above, the enormous headers among them.
+        // The largest of all the failed starts above, the enormous headers among them; the
+        // starts with large pictures that succeed come after this.
         rusage usage{};
         QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
         const long peakMegabytes = usage.ru_maxrss / 1024;
@@ -135,7 +130,55 @@ private slots:
 #endif
     }
 
+    void oddlySizedPicturesStillStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1 x 1 background") << "back.jpg" << QSize(1, 1);
+        QTest::newRow("4000 x 3000 background") << "back.jpg" << QSize(4000, 3000);
+        QTest::newRow("1 x 1 mask") << "mup.bmp" << QSize(1, 1);
+        QTest::newRow("16 x 16 sprite") << "right.bmp" << QSize(16, 16);
+        QTest::newRow("64 x 64 sprite beside a 32 x 32 mask") << "right.bmp" << QSize(64, 64);
+    }
+
+    void oddlySizedPicturesStillStart()
+    {
+        // The first frame is drawn on the first tick; a program still running well after it
+        // has drawn many frames with these pictures without crashing.
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QDir dir(program_.path());
+        QVERIFY(freshPictures(dir));
+        QImage picture = QImage(binPath(file)).scaled(size);
+        QFile::remove(dir.filePath(file));
+        QVERIFY(picture.save(dir.filePath(file), file.endsWith(QLatin1String(".jpg")) ? "JPEG" : "BMP"));
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(dir.filePath(QStringLiteral("velkrin")), {});
+        QVERIFY(run.waitForStarted());
+        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
+        run.kill();
+        run.waitForFinished();
+    }
+
 private:
+    // Puts the nine good pictures beside the program's copy, whatever the last case left.
+    static bool freshPictures(const QDir& dir)
+    {
+        for (const char* name : kImages) {
+            const QString path = dir.filePath(QLatin1String(name));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            dir.rmdir(QLatin1String(name));
+            QFile::remove(path);
+            if (!QFile::copy(binPath(QLatin1String(name)), path))
+                return false;
+        }
+        return true;
+    }
+
     QTemporaryDir program_;
 };
 
