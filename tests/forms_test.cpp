@@ -32,18 +32,17 @@ T* child(QObject* parent, const char* name)
     return found;
 }
 
-QImage asset(const char* name)
+QImage asset(const QString& name)
 {
-    return QImage(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name))
-        .convertToFormat(QImage::Format_RGB32);
+    return QImage(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32);
 }
 
 // The frame the scene must show, worked out from the asset files themselves.
 QImage expectedFrame(int x0, int y0, const char* facing)
 {
-    QImage frame = asset("back.jpg");
-    const QImage mask = asset(("m" + std::string(facing) + ".bmp").c_str());
-    const QImage sprite = asset((std::string(facing) + ".bmp").c_str());
+    QImage frame = asset(QStringLiteral("back.jpg"));
+    const QImage mask = asset(QStringLiteral("m%1.bmp").arg(QLatin1String(facing)));
+    const QImage sprite = asset(QStringLiteral("%1.bmp").arg(QLatin1String(facing)));
     for (int j = 0; j < 32; ++j) {
         for (int i = 0; i < 32; ++i) {
             const QRgb back = frame.pixel(x0 + i, y0 + j);

@@ -32,9 +32,14 @@ std::filesystem::path imageDir()
     return ExecutableDirectory();
 }
 
+QString imagePath(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
 QString imagePath(const char* name)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+    return imagePath(QLatin1String(name));
 }
 
 void write(const QString& path, const QByteArray& bytes)
@@ -141,8 +146,8 @@ private slots:
     {
         QSet<QByteArray> looks;
         for (const char* facing : {"up", "down", "left", "right"}) {
-            const QString spriteFile = imagePath((std::string(facing) + ".bmp").c_str());
-            const QString maskFile = imagePath(("m" + std::string(facing) + ".bmp").c_str());
+            const QString spriteFile = imagePath(QStringLiteral("%1.bmp").arg(QLatin1String(facing)));
+            const QString maskFile = imagePath(QStringLiteral("m%1.bmp").arg(QLatin1String(facing)));
             for (const QString& file : {spriteFile, maskFile}) {
                 const QByteArray bytes = testing::readAll(file);
                 QVERIFY(bytes.startsWith("BM"));
