@@ -1,5 +1,6 @@
 // One frame of the scene built four ways, side by side:
 //   compose        - the program's own composition: restore, mask pass, sprite pass
+//   restore        - its first step alone, the block transfer of the whole background
 //   memcpy         - copying the scene's bytes once, the floor for any way of doing it
 //   qpainter_rop   - the same frame with QPainter's raster operations on a QImage
 //   qpainter_alpha - QPainter drawing a premultiplied ARGB sprite over the background
@@ -8,6 +9,7 @@
 // fair comparison.
 
 #include "../tests/fakes.h"
+#include "scene/bitblt.h"
 #include "scene/scene.h"
 
 #include <QImage>
@@ -72,6 +74,13 @@ struct Compose {
     }
     void frame() { ComposeFrame(sprite, controls); }
     const void* result() const { return boxes.back[0].image.data(); }
+};
+
+struct Restore {
+    Surface back = backgroundSurface();
+    Surface scene{kWidth, kHeight};
+    void frame() { BitBlt(scene, 0, 0, kWidth, kHeight, back, 0, 0, SRCCOPY); }
+    const void* result() const { return scene.data(); }
 };
 
 struct Memcpy {
@@ -142,6 +151,7 @@ void timeWay(benchmark::State& state)
 }
 
 BENCHMARK(timeWay<Compose>)->Name("compose");
+BENCHMARK(timeWay<Restore>)->Name("restore");
 BENCHMARK(timeWay<Memcpy>)->Name("memcpy");
 BENCHMARK(timeWay<QPainterRop>)->Name("qpainter_rop");
 BENCHMARK(timeWay<QPainterAlpha>)->Name("qpainter_alpha");
@@ -167,23 +177,27 @@ double median(std::vector<double> values)
 void pairedRatios()
 {
     Compose compose;
+    Restore restore;
     Memcpy copy;
     QPainterRop rop;
     QPainterAlpha alpha;
     constexpr int kRounds = 301;
     constexpr int kFrames = 200;
-    std::vector<double> toFloor, ropToCompose, alphaToCompose;
+    std::vector<double> toFloor, restoreToFloor, ropToCompose, alphaToCompose;
     for (int round = 0; round < kRounds; ++round) {
         const double c = nanosPerFrame(compose, kFrames);
         const double m = nanosPerFrame(copy, kFrames);
+        const double s = nanosPerFrame(restore, kFrames);
         const double r = nanosPerFrame(rop, kFrames);
         const double a = nanosPerFrame(alpha, kFrames);
         toFloor.push_back(c / m);
+        restoreToFloor.push_back(s / m);
         ropToCompose.push_back(r / c);
         alphaToCompose.push_back(a / c);
     }
     std::printf("\nMedians of %d alternating rounds of %d frames each:\n", kRounds, kFrames);
     std::printf("compose / memcpy          = %.3f  (goal <= 1.10)\n", median(toFloor));
+    std::printf("restore / memcpy          = %.3f\n", median(restoreToFloor));
     std::printf("qpainter_rop / compose    = %.3f  (goal >= 1.6)\n", median(ropToCompose));
     std::printf("qpainter_alpha / compose  = %.3f\n", median(alphaToCompose));
 }
