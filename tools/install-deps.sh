@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velkrin need.
-# Only missing packages are installed; nothing is downloaded from anywhere else.
+# Installs the Debian packages that building, running and testing Velkrin need, and any further
+# package named on the command line. Only missing packages are installed; nothing is downloaded
+# from anywhere but Debian's archive.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
   dpkg-dev file bc
+  "$@"
 )
 
 missing=()
