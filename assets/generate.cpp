@@ -147,7 +147,8 @@ void writeIcons(const std::string& mapDir, const std::string& iconDir, const Pal
         QImage icon(size, size, QImage::Format_ARGB32);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const auto& colour = palette.at(rows[static_cast<std::size_t>(y / scale)][static_cast<std::size_t>(x / scale)]);
+                const auto& colour
+                    = palette.at(rows[static_cast<std::size_t>(y / scale)][static_cast<std::size_t>(x / scale)]);
                 icon.setPixel(x, y, colour ? (0xFF000000U | *colour) : 0x00000000U);
             }
         }
@@ -161,8 +162,8 @@ void writeIcons(const std::string& mapDir, const std::string& iconDir, const Pal
 // distributions.
 double hash(int x, int y, std::uint32_t seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393U + static_cast<std::uint32_t>(y) * 668265263U
-                      + seed * 2246822519U;
+    std::uint32_t h
+        = static_cast<std::uint32_t>(x) * 374761393U + static_cast<std::uint32_t>(y) * 668265263U + seed * 2246822519U;
     h = (h ^ (h >> 13)) * 1274126177U;
     h ^= h >> 16;
     return static_cast<double>(h) / 4294967296.0;

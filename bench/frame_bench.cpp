@@ -42,7 +42,10 @@ Surface backgroundSurface()
 }
 
 // A round sprite: opaque inside a circle, transparent outside.
-bool opaque(int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 14 * 14; }
+bool opaque(int x, int y)
+{
+    return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 14 * 14;
+}
 
 QImage backgroundImage()
 {

@@ -187,7 +187,8 @@ int latency(Window window, int presses, int sceneX, int sceneY, int x, int y)
         return 1;
     }
     std::sort(times.begin(), times.end());
-    const auto at = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    const auto at
+        = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
     std::printf("%.3f %.3f %.3f %d\n", at(0.5), at(0.95), times.back(), missed);
     return missed == 0 ? 0 : 1;
 }

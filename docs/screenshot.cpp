@@ -40,8 +40,8 @@ int main(int argc, char* argv[])
     frmAuthor about(&form);
     about.show();
     QWidget* frame1 = about.findChild<QWidget*>(QStringLiteral("Frame1"));
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 60), frame1->mapToGlobal(QPointF(4, 60)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 60), frame1->mapToGlobal(QPointF(4, 60)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(frame1, &move);
     QTimer::singleShot(50, &app, &QApplication::quit);
     app.exec();
@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
     painter.drawPixmap(0, 0, main);
     painter.drawPixmap(main.width() + kGap, 0, dialog);
     painter.end();
-    return sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(QString::fromLocal8Bit(argv[1]))
-               ? 0
-               : 1;
+    return sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+               .save(QString::fromLocal8Bit(argv[1]))
+        ? 0
+        : 1;
 }

@@ -19,9 +19,9 @@ std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesyst
     };
     // Masks carry a leading "m". The background is read twice so the two copies are independent.
     const Step steps[] = {
-        {c.picUp[0], "mup.bmp"},     {c.picUp[1], "up.bmp"},       {c.picRight[0], "mright.bmp"},
-        {c.picRight[1], "right.bmp"}, {c.picLeft[0], "mleft.bmp"},   {c.picLeft[1], "left.bmp"},
-        {c.picDown[0], "mdown.bmp"},  {c.picDown[1], "down.bmp"},    {c.picBack[0], "back.jpg"},
+        {c.picUp[0], "mup.bmp"},      {c.picUp[1], "up.bmp"},      {c.picRight[0], "mright.bmp"},
+        {c.picRight[1], "right.bmp"}, {c.picLeft[0], "mleft.bmp"}, {c.picLeft[1], "left.bmp"},
+        {c.picDown[0], "mdown.bmp"},  {c.picDown[1], "down.bmp"},  {c.picBack[0], "back.jpg"},
         {c.picBack[1], "back.jpg"},
     };
     for (const Step& step : steps) {

@@ -21,8 +21,7 @@ void MoveSprite(SpriteState& state, std::int16_t keyCode, int /*shift*/)
         state.XPos = static_cast<std::int16_t>(state.XPos - kStep);
         state.Direction = "left";
         break;
-    default:
-        break;
+    default: break;
     }
 
     // Every key clamps, and the facing above stays even when this undoes the step, so pushing

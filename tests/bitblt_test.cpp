@@ -58,9 +58,10 @@ Surface naiveCopy(Surface dest, int xd, int yd, int w, int h, const Surface& src
     for (long long j = 0; j < h; ++j) {
         for (long long i = 0; i < w; ++i) {
             const long long dx = xd + i, dy = yd + j, sx = xs + i, sy = ys + j;
-            if (dx >= 0 && dy >= 0 && dx < dest.width() && dy < dest.height() && sx >= 0 && sy >= 0
-                && sx < src.width() && sy < src.height())
-                dest.setPixel(static_cast<int>(dx), static_cast<int>(dy), src.pixel(static_cast<int>(sx), static_cast<int>(sy)));
+            if (dx >= 0 && dy >= 0 && dx < dest.width() && dy < dest.height() && sx >= 0 && sy >= 0 && sx < src.width()
+                && sy < src.height())
+                dest.setPixel(static_cast<int>(dx), static_cast<int>(dy),
+                              src.pixel(static_cast<int>(sx), static_cast<int>(sy)));
         }
     }
     return dest;
@@ -71,20 +72,20 @@ TEST(BitBlt, ClipsAgainstBothSurfacesAtEveryEdge)
     struct {
         int xd, yd, w, h, xs, ys;
     } const cases[] = {
-        {0, 0, 5, 4, 0, 0},      // whole
-        {1, 1, 2, 2, 1, 0},      // inside
-        {-2, 0, 5, 4, 0, 0},     // off the destination's left
-        {3, 0, 5, 4, 0, 0},      // off its right
-        {0, -3, 5, 4, 0, 0},     // off its top
-        {0, 2, 5, 4, 0, 0},      // off its bottom
-        {0, 0, 5, 4, -1, -2},    // source starts before its surface
-        {0, 0, 5, 4, 2, 1},      // source runs past its surface
-        {-1, -1, 9, 9, -3, 2},   // everything at once
-        {4, 3, 1, 1, 2, 2},      // last pixel only
-        {5, 0, 3, 3, 0, 0},      // wholly right of the destination
-        {0, 0, 3, 3, 3, 0},      // wholly right of the source
-        {0, 0, 0, 3, 0, 0},      // zero width
-        {0, 0, 3, -2, 0, 0},     // negative height
+        {0, 0, 5, 4, 0, 0},    // whole
+        {1, 1, 2, 2, 1, 0},    // inside
+        {-2, 0, 5, 4, 0, 0},   // off the destination's left
+        {3, 0, 5, 4, 0, 0},    // off its right
+        {0, -3, 5, 4, 0, 0},   // off its top
+        {0, 2, 5, 4, 0, 0},    // off its bottom
+        {0, 0, 5, 4, -1, -2},  // source starts before its surface
+        {0, 0, 5, 4, 2, 1},    // source runs past its surface
+        {-1, -1, 9, 9, -3, 2}, // everything at once
+        {4, 3, 1, 1, 2, 2},    // last pixel only
+        {5, 0, 3, 3, 0, 0},    // wholly right of the destination
+        {0, 0, 3, 3, 3, 0},    // wholly right of the source
+        {0, 0, 0, 3, 0, 0},    // zero width
+        {0, 0, 3, -2, 0, 0},   // negative height
         {INT_MAX, INT_MAX, 3, 3, 0, 0},
         {INT_MIN, INT_MIN, 3, 3, INT_MIN, INT_MIN},
         {0, 0, 3, 3, INT_MIN, INT_MIN},
@@ -96,7 +97,7 @@ TEST(BitBlt, ClipsAgainstBothSurfacesAtEveryEdge)
         Surface dest = original;
         EXPECT_TRUE(BitBlt(dest, c.xd, c.yd, c.w, c.h, src, c.xs, c.ys, SRCCOPY));
         EXPECT_EQ(dest, naiveCopy(original, c.xd, c.yd, c.w, c.h, src, c.xs, c.ys))
-                << c.xd << "," << c.yd << " " << c.w << "x" << c.h << " from " << c.xs << "," << c.ys;
+            << c.xd << "," << c.yd << " " << c.w << "x" << c.h << " from " << c.xs << "," << c.ys;
     }
 }
 

@@ -51,8 +51,14 @@ struct MemoryControls {
 
     SceneControls controls()
     {
-        return {{&back[0], &back[1]}, {&up[0], &up[1]},       {&down[0], &down[1]}, {&left[0], &left[1]},
-                {&right[0], &right[1]}, &label1, &label2, &label3};
+        return {{&back[0], &back[1]},
+                {&up[0], &up[1]},
+                {&down[0], &down[1]},
+                {&left[0], &left[1]},
+                {&right[0], &right[1]},
+                &label1,
+                &label2,
+                &label3};
     }
 };
 

@@ -34,7 +34,8 @@ T* child(QObject* parent, const char* name)
 
 QImage asset(const QString& name)
 {
-    return QImage(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32);
+    return QImage(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The frame the scene must show, worked out from the asset files themselves.
@@ -139,10 +140,10 @@ private slots:
             const char* name;
             QRect geometry;
         } layout[] = {
-            {"Command1", {1, 0, 248, 187}},   {"picBack0", {4, 3, 240, 180}},   {"picBack1", {0, 0, 240, 180}},
-            {"picLeft0", {254, 7, 32, 32}},   {"picLeft1", {254, 39, 32, 32}},  {"picRight0", {254, 71, 32, 32}},
+            {"Command1", {1, 0, 248, 187}},    {"picBack0", {4, 3, 240, 180}},  {"picBack1", {0, 0, 240, 180}},
+            {"picLeft0", {254, 7, 32, 32}},    {"picLeft1", {254, 39, 32, 32}}, {"picRight0", {254, 71, 32, 32}},
             {"picRight1", {254, 103, 32, 32}}, {"picUp0", {254, 135, 32, 32}},  {"picUp1", {254, 167, 32, 32}},
-            {"picDown0", {286, 7, 32, 32}},   {"picDown1", {286, 39, 32, 32}},  {"Frame1", {8, 195, 241, 41}},
+            {"picDown0", {286, 7, 32, 32}},    {"picDown1", {286, 39, 32, 32}}, {"Frame1", {8, 195, 241, 41}},
         };
         for (const auto& control : layout)
             QCOMPARE(child(&form, control.name)->geometry(), control.geometry);
@@ -205,10 +206,10 @@ private slots:
             Qt::Key key;
             int code;
         } keys[] = {
-            {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
-            {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},  {Qt::Key_Space, 32},    {Qt::Key_0, 48},
-            {Qt::Key_9, 57},      {Qt::Key_A, 65},      {Qt::Key_Z, 90},        {Qt::Key_Escape, 27},
-            {Qt::Key_Tab, 9},     {Qt::Key_F1, 112},    {Qt::Key_F12, 123},     {Qt::Key_Delete, 46},
+            {Qt::Key_Left, 37},   {Qt::Key_Up, 38},       {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+            {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},    {Qt::Key_Space, 32}, {Qt::Key_0, 48},
+            {Qt::Key_9, 57},      {Qt::Key_A, 65},        {Qt::Key_Z, 90},     {Qt::Key_Escape, 27},
+            {Qt::Key_Tab, 9},     {Qt::Key_F1, 112},      {Qt::Key_F12, 123},  {Qt::Key_Delete, 46},
             {Qt::Key_Home, 36},   {Qt::Key_PageDown, 34}, {Qt::Key_Eacute, 0}, {Qt::Key_VolumeUp, 0},
         };
         for (const auto& k : keys) {
@@ -291,7 +292,8 @@ private slots:
                 QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
                 QVERIFY(text->font().pointSizeF() < 9.75); // the caption's font stays on the caption
             }
-            QVERIFY(child<QPlainTextEdit>(&dialog, "Text1")->toPlainText().contains(QStringLiteral("Velkrin developers")));
+            QVERIFY(
+                child<QPlainTextEdit>(&dialog, "Text1")->toPlainText().contains(QStringLiteral("Velkrin developers")));
         });
     }
 

@@ -50,14 +50,15 @@ int main(int argc, char* argv[])
         return 2;
     for (int j = 0; j < 32; ++j)
         for (int i = 0; i < 32; ++i)
-            frame.setPixel(x0 + i, y0 + j, ((~mask.pixel(i, j) | frame.pixel(x0 + i, y0 + j)) & sprite.pixel(i, j)) | 0xFF000000);
+            frame.setPixel(x0 + i, y0 + j,
+                           ((~mask.pixel(i, j) | frame.pixel(x0 + i, y0 + j)) & sprite.pixel(i, j)) | 0xFF000000);
 
     // The menu bar's height depends on the font, so the scene's row is searched for.
     constexpr int kSceneLeft = 4;
     for (int oy = 0; oy + frame.height() <= shot.height() && oy < 80; ++oy) {
         if (matchesAt(shot, frame, kSceneLeft, oy)) {
-            std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", kSceneLeft, oy,
-                        facing.c_str(), x0, y0);
+            std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", kSceneLeft, oy, facing.c_str(),
+                        x0, y0);
             return 0;
         }
     }

@@ -24,8 +24,8 @@ using namespace velkrin;
 
 namespace {
 
-const char* const kImages[] = {"mup.bmp",   "up.bmp",   "mright.bmp", "right.bmp", "mleft.bmp",
-                               "left.bmp",  "mdown.bmp", "down.bmp",  "back.jpg"};
+const char* const kImages[]
+    = {"mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp", "left.bmp", "mdown.bmp", "down.bmp", "back.jpg"};
 
 std::filesystem::path imageDir()
 {

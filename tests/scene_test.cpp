@@ -56,7 +56,10 @@ struct Scene {
 
     const std::array<testing::MemoryPictureBox, 2>& pair(const std::string& direction) const
     {
-        return direction == "up" ? boxes.up : direction == "down" ? boxes.down : direction == "left" ? boxes.left : boxes.right;
+        return direction == "up"  ? boxes.up
+            : direction == "down" ? boxes.down
+            : direction == "left" ? boxes.left
+                                  : boxes.right;
     }
 
     // What every pixel of the scene must hold: ((NOT mask) OR back) AND sprite inside the
@@ -91,8 +94,8 @@ struct Scene {
 TEST(DrawScene, FrameFollowsTheMaskFormulaForEveryFacingAndPlace)
 {
     const SpriteState states[] = {
-        {0, 0, "right"}, {16, 0, "right"}, {32, 48, "up"}, {96, 64, "down"}, {112, 16, "left"}, {208, 144, "right"},
-        {0, 144, "left"}, {208, 0, "down"},
+        {0, 0, "right"},   {16, 0, "right"},    {32, 48, "up"},   {96, 64, "down"},
+        {112, 16, "left"}, {208, 144, "right"}, {0, 144, "left"}, {208, 0, "down"},
     };
     for (const SpriteState& state : states) {
         Scene scene;
@@ -161,8 +164,8 @@ TEST(DrawScene, PicturesOfUnexpectedSizesCombineWhereTheyOverlap)
     struct {
         int backWidth, backHeight, maskSize, spriteSize;
     } const cases[] = {
-        {1, 1, 32, 32},      {4000, 3000, 32, 32}, {240, 180, 1, 1},  {240, 180, 16, 16},
-        {240, 180, 64, 64},  {240, 180, 16, 64},   {240, 180, 64, 1}, {20, 200, 32, 32},
+        {1, 1, 32, 32},     {4000, 3000, 32, 32}, {240, 180, 1, 1},  {240, 180, 16, 16},
+        {240, 180, 64, 64}, {240, 180, 16, 64},   {240, 180, 64, 1}, {20, 200, 32, 32},
     };
     const SpriteState states[] = {{0, 0, "right"}, {208, 144, "right"}, {16, 32, "right"}};
     for (const auto& c : cases) {
@@ -203,15 +206,15 @@ TEST(LoadSprites, LoadsTheTenPicturesInOrderFromTheGivenDirectory)
     ASSERT_EQ(StartScene(state, boxes.controls(), "/opt/velkrin", files.loader()), std::nullopt);
 
     const std::vector<std::filesystem::path> expected = {
-        "/opt/velkrin/mup.bmp",   "/opt/velkrin/up.bmp",    "/opt/velkrin/mright.bmp", "/opt/velkrin/right.bmp",
-        "/opt/velkrin/mleft.bmp", "/opt/velkrin/left.bmp",  "/opt/velkrin/mdown.bmp",  "/opt/velkrin/down.bmp",
+        "/opt/velkrin/mup.bmp",   "/opt/velkrin/up.bmp",   "/opt/velkrin/mright.bmp", "/opt/velkrin/right.bmp",
+        "/opt/velkrin/mleft.bmp", "/opt/velkrin/left.bmp", "/opt/velkrin/mdown.bmp",  "/opt/velkrin/down.bmp",
         "/opt/velkrin/back.jpg",  "/opt/velkrin/back.jpg",
     };
     EXPECT_EQ(files.asked, expected);
     // Each box holds the picture of its own step and took its size.
-    const testing::MemoryPictureBox* order[] = {&boxes.up[0],   &boxes.up[1],   &boxes.right[0], &boxes.right[1],
-                                                &boxes.left[0], &boxes.left[1], &boxes.down[0],  &boxes.down[1],
-                                                &boxes.back[0], &boxes.back[1]};
+    const testing::MemoryPictureBox* order[]
+        = {&boxes.up[0],   &boxes.up[1],   &boxes.right[0], &boxes.right[1], &boxes.left[0],
+           &boxes.left[1], &boxes.down[0], &boxes.down[1],  &boxes.back[0],  &boxes.back[1]};
     for (int step = 0; step < 10; ++step)
         EXPECT_EQ(order[step]->image.width(), step + 1) << "step " << step + 1;
     EXPECT_EQ(state, (SpriteState{0, 0, "right"}));

@@ -14,7 +14,10 @@ constexpr std::int16_t U = kKeyUp;
 constexpr std::int16_t R = kKeyRight;
 constexpr std::int16_t D = kKeyDown;
 
-std::vector<std::int16_t> times(int n, std::int16_t key) { return std::vector<std::int16_t>(static_cast<std::size_t>(n), key); }
+std::vector<std::int16_t> times(int n, std::int16_t key)
+{
+    return std::vector<std::int16_t>(static_cast<std::size_t>(n), key);
+}
 
 std::vector<std::int16_t> concat(std::vector<std::int16_t> a, const std::vector<std::int16_t>& b)
 {
@@ -41,7 +44,10 @@ TEST(MoveSprite, KeySequencesFromTheStartState)
         {"a fourteenth right stays at 208", times(14, R), 0, {208, 0, "right"}},
         {"nine downs reach 144", times(9, D), 0, {0, 144, "down"}},
         {"a tenth down stays at 144", times(10, D), 0, {0, 144, "down"}},
-        {"far corner, then push right turns", concat(concat(times(20, D), times(20, R)), {D, R}), 0, {208, 144, "right"}},
+        {"far corner, then push right turns",
+         concat(concat(times(20, D), times(20, R)), {D, R}),
+         0,
+         {208, 144, "right"}},
         {"down into the bottom edge after right", concat(times(9, D), {R, D}), 0, {16, 144, "down"}},
         {"back and forth", {R, R, L, D, U, D}, 0, {16, 16, "down"}},
         {"space, a letter, Enter and code 0 change nothing", {R, 32, 65, 13, 0, 255}, 0, {16, 0, "right"}},
@@ -89,7 +95,8 @@ TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
     for (int step = 0; step < 200000; ++step) {
         // Arrows come up about half the time; the rest are any code from 0 to 255.
         const std::uint32_t r = next();
-        const auto key = static_cast<std::int16_t>(r % 2 == 0 ? kKeyLeft + static_cast<int>((r >> 1) % 4) : (r >> 1) % 256);
+        const auto key
+            = static_cast<std::int16_t>(r % 2 == 0 ? kKeyLeft + static_cast<int>((r >> 1) % 4) : (r >> 1) % 256);
         const int shift = static_cast<int>((r >> 12) % 8);
         const SpriteState before = state;
         MoveSprite(state, key, shift);
@@ -121,8 +128,7 @@ TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
             ASSERT_EQ(dy, before.YPos == kMaxY ? 0 : 16);
             ASSERT_EQ(dx, 0);
             break;
-        default:
-            ASSERT_EQ(state, before) << "key " << key;
+        default: ASSERT_EQ(state, before) << "key " << key;
         }
     }
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* const kImages[] = {"mup.bmp",   "up.bmp",    "mright.bmp", "right.bmp", "mleft.bmp",
-                               "left.bmp",  "mdown.bmp", "down.bmp",   "back.jpg"};
+const char* const kImages[]
+    = {"mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp", "left.bmp", "mdown.bmp", "down.bmp", "back.jpg"};
 
 QString binPath(const QString& name)
 {
@@ -83,11 +83,8 @@ private slots:
         const QString target = dir.filePath(file);
         QFile::remove(target);
         switch (Harm(harm)) {
-        case Harm::Missing:
-            break;
-        case Harm::Directory:
-            QVERIFY(dir.mkdir(file));
-            break;
+        case Harm::Missing: break;
+        case Harm::Directory: QVERIFY(dir.mkdir(file)); break;
         case Harm::Unreadable:
         case Harm::Contents: {
             QFile out(target);

@@ -18,7 +18,7 @@ public:
     explicit frmAuthor(QWidget* opener);
 
     // Escape and the window manager's close request both come here; neither closes it.
-    void reject() override {}
+    void reject() override { }
 
 private:
     void Frame1MouseMove();

@@ -81,9 +81,14 @@ frmMain::frmMain()
     mnuAuthor->setObjectName(QStringLiteral("mnuAuthor"));
     menuBar()->setNativeMenuBar(false);
 
-    controls_ = SceneControls{{picBack[0], picBack[1]}, {picUp[0], picUp[1]},       {picDown[0], picDown[1]},
-                              {picLeft[0], picLeft[1]}, {picRight[0], picRight[1]}, Label1,
-                              Label2,                   Label3};
+    controls_ = SceneControls{{picBack[0], picBack[1]},
+                              {picUp[0], picUp[1]},
+                              {picDown[0], picDown[1]},
+                              {picLeft[0], picLeft[1]},
+                              {picRight[0], picRight[1]},
+                              Label1,
+                              Label2,
+                              Label3};
 
     connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer);
     connect(mnuAuthor, &QAction::triggered, this, &frmMain::AuthorClick);

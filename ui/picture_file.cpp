@@ -34,8 +34,8 @@ std::string tooLarge(std::int64_t width, std::int64_t height)
 {
     if (width <= kMaxPictureSide && height <= kMaxPictureSide)
         return {};
-    return "the picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
-           + " pixels, at most " + std::to_string(kMaxPictureSide) + " on a side";
+    return "the picture is too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels, at most "
+        + std::to_string(kMaxPictureSide) + " on a side";
 }
 
 // Reads what a BMP header promises before any decoder does. A decoder fills the part of a
@@ -76,8 +76,8 @@ std::string bmpProblem(const QByteArray& bytes)
     const std::int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
     const std::int64_t needed = std::int64_t{pixelOffset} + stride * std::abs(height);
     if (needed > bytes.size()) {
-        return "not a valid picture: the file is cut short: its header promises " + std::to_string(needed) + " bytes but it holds only "
-               + std::to_string(bytes.size());
+        return "not a valid picture: the file is cut short: its header promises " + std::to_string(needed)
+            + " bytes but it holds only " + std::to_string(bytes.size());
     }
     return {};
 }

@@ -13,9 +13,9 @@ namespace velkrin {
 QFont FormFont(double pointSize)
 {
     static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                    QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
         return true;
     }();
     (void)substituted;
@@ -66,14 +66,14 @@ std::int16_t VirtualKeyCode(const QKeyEvent& event)
 int ShiftState(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
-           | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+        | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
 std::string DescribeLoadError(const LoadError& error)
 {
     return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
-           + ". Velkrin looks for its nine pictures beside the program itself, in " + error.path.parent_path().string()
-           + ".";
+        + ". Velkrin looks for its nine pictures beside the program itself, in " + error.path.parent_path().string()
+        + ".";
 }
 
 int ReportLoadError(const LoadError& error)
