@@ -14,7 +14,7 @@ mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the window 'Velkrin' did not appear: $(cat "$work/app.err")"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.3
 xdotool key --delay 30 Right Right Right Down Down Left Down 2>/dev/null
 sleep 0.4
@@ -37,7 +37,7 @@ report=$(wait_window '^Velkrin cannot start$' 20) || fail "no error report appea
 xdotool search --onlyvisible --name '^Velkrin$' >/dev/null 2>&1 && fail "the main window was shown"
 grep -q "$work/broken/mleft.bmp could not be loaded: file not found" "$work/broken.err" \
   || fail "stderr does not name the missing file: $(cat "$work/broken.err")"
-xdotool windowfocus --sync "$report" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$report" 2>/dev/null || true
 xdotool key Return 2>/dev/null
 wait_exit "$app_pid" 10 || fail "the program did not end after the error report"
 app_pid=
