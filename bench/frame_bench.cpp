@@ -186,7 +186,7 @@ void pairedRatios()
     QPainterAlpha alpha;
     constexpr int kRounds = 301;
     constexpr int kFrames = 200;
-    std::vector<double> toFloor, restoreToFloor, ropToCompose, alphaToCompose;
+    std::vector<double> toFloor, restoreToFloor, toRestore, ropToCompose, alphaToCompose;
     for (int round = 0; round < kRounds; ++round) {
         const double c = nanosPerFrame(compose, kFrames);
         const double m = nanosPerFrame(copy, kFrames);
@@ -195,12 +195,15 @@ void pairedRatios()
         const double a = nanosPerFrame(alpha, kFrames);
         toFloor.push_back(c / m);
         restoreToFloor.push_back(s / m);
+        toRestore.push_back(c / s);
         ropToCompose.push_back(r / c);
         alphaToCompose.push_back(a / c);
     }
     std::printf("\nMedians of %d alternating rounds of %d frames each:\n", kRounds, kFrames);
     std::printf("compose / memcpy          = %.3f  (goal <= 1.10)\n", median(toFloor));
-    std::printf("restore / memcpy          = %.3f\n", median(restoreToFloor));
+    std::printf("restore / memcpy          = %.3f  (the same work: the spread of the measurement)\n",
+                median(restoreToFloor));
+    std::printf("compose / restore         = %.3f  (what the two sprite passes add)\n", median(toRestore));
     std::printf("qpainter_rop / compose    = %.3f  (goal >= 1.6)\n", median(ropToCompose));
     std::printf("qpainter_alpha / compose  = %.3f\n", median(alphaToCompose));
 }
