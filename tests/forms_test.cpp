@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -345,6 +346,10 @@ private slots:
             const int paints = ticks.paints;
             QTRY_VERIFY(ticks.paints > paints + 5);
 
+            auto* scroll = text1->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
+            QVERIFY(scroll->value() > 0);
+
             QTest::keyClick(child(&dialog, "Text1"), Qt::Key_Return);
             QVERIFY(!dialog.isVisible()); // Enter pressed "Bye "
         });
@@ -354,6 +359,7 @@ private slots:
         whileAboutIsOpen(menu, [&](frmAuthor& dialog) {
             QCOMPARE(textColour(*child<QPlainTextEdit>(&dialog, "Text1")), defaultColour);
             QCOMPARE(textColour(*child<QPlainTextEdit>(&dialog, "Text2")), defaultColour);
+            QCOMPARE(child<QPlainTextEdit>(&dialog, "Text1")->verticalScrollBar()->value(), 0);
             QTest::mouseClick(child(&dialog, "cmdOk"), Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
