@@ -180,6 +180,16 @@ private slots:
         QCOMPARE(QImageReader(imagePath("back.jpg")).size(), QSize(240, 180));
     }
 
+    void keptCopiesMatchTheGenerator()
+    {
+        // assets/images/ is for people to look at; it must show what the build makes.
+        // Refresh it with: cmake --build --preset ci --target update_assets
+        for (const char* name : kImages) {
+            const QString kept = QStringLiteral(VELKRIN_SOURCE_DIR "/assets/images/") + QLatin1String(name);
+            QVERIFY2(testing::readAll(kept) == testing::readAll(imagePath(name)), name);
+        }
+    }
+
     void startsFromTheExecutablesDirectoryWhateverTheWorkingDirectory()
     {
         QTemporaryDir elsewhere;
