@@ -112,6 +112,21 @@ private slots:
         QVERIFY2(err.contains(reason), qPrintable(err));
     }
 
+    void noDisplayIsSaidPlainly()
+    {
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        run.setProcessEnvironment(env);
+        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY(run.readAllStandardError().contains("there is no display"));
+    }
+
     void memoryStaysSmall()
     {
 #if defined(VELKRIN_SANITIZE)

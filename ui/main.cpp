@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!velkrin::ScreenExpected())
+        return velkrin::ReportNoScreen();
     QApplication app(argc, argv);
     velkrin::frmMain form;
     if (const auto error = form.Load())

@@ -69,6 +69,20 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
         | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
+bool ScreenExpected()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int ReportNoScreen()
+{
+    std::cerr << "Velkrin cannot start: there is no display to show its window on (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set). Start it from a desktop session."
+              << std::endl;
+    return EXIT_FAILURE;
+}
+
 std::string DescribeLoadError(const LoadError& error)
 {
     return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason

@@ -25,6 +25,12 @@ std::int16_t VirtualKeyCode(const QKeyEvent& event);
 // Shift 1, Ctrl 2, Alt 4, added together.
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
+// Whether there is any screen to show a window on. Without one Qt aborts and blames its own
+// installation; checking first lets the program say what is really missing.
+bool ScreenExpected();
+// Reports that there is no screen. Returns the exit status.
+int ReportNoScreen();
+
 // One line that says which picture failed, where it was looked for and why.
 std::string DescribeLoadError(const LoadError& error);
 // Reports a failed start on stderr and, where a screen shows it, in a message box.
