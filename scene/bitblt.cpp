@@ -1,5 +1,7 @@
 #include "bitblt.h"
 
+#include "sprite_state.h"
+
 #include <cstring>
 
 namespace velkrin {
@@ -11,7 +13,7 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 
 using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::size_t n);
 
-constexpr std::size_t kSpriteRow = 32;
+constexpr auto kSpriteRow = static_cast<std::size_t>(kSpriteSize);
 
 // Source and destination never overlap here: a transfer within one surface goes through a
 // copy first.
