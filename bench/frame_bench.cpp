@@ -54,12 +54,12 @@ QImage backgroundImage()
         .copy();
 }
 
-struct Compose {
+// The program's ten boxes in memory, holding a scene and a round sprite facing right.
+struct Boxes {
     testing::MemoryControls boxes;
     SceneControls controls;
-    SpriteState sprite{kX, kY, "right"};
 
-    Compose()
+    Boxes()
     {
         boxes.back[0].SetPicture(backgroundSurface());
         boxes.back[1].SetPicture(backgroundSurface());
@@ -75,22 +75,34 @@ struct Compose {
         boxes.right[1].SetPicture(image);
         controls = boxes.controls();
     }
-    void frame() { ComposeFrame(sprite, controls); }
-    const void* result() const { return boxes.back[0].image.data(); }
+    Surface& scene() { return boxes.back[0].image; }
+    const Surface& back() { return boxes.back[1].image; }
+};
+
+// The three ways below work on the same buffers, so that where the allocator and the kernel
+// happened to place them (which moves a plain copy's speed by several per cent from one run
+// to the next) is the same for all three, and only the work differs.
+struct Compose {
+    Boxes& boxes;
+    SpriteState sprite{kX, kY, "right"};
+    void frame() { ComposeFrame(sprite, boxes.controls); }
+    const void* result() { return boxes.scene().data(); }
 };
 
 struct Restore {
-    Surface back = backgroundSurface();
-    Surface scene{kWidth, kHeight};
-    void frame() { BitBlt(scene, 0, 0, kWidth, kHeight, back, 0, 0, SRCCOPY); }
-    const void* result() const { return scene.data(); }
+    Boxes& boxes;
+    void frame() { BitBlt(boxes.scene(), 0, 0, kWidth, kHeight, boxes.back(), 0, 0, SRCCOPY); }
+    const void* result() { return boxes.scene().data(); }
 };
 
 struct Memcpy {
-    Surface back = backgroundSurface();
-    Surface scene{kWidth, kHeight};
-    void frame() { std::memcpy(scene.data(), back.data(), static_cast<std::size_t>(back.bytesPerLine()) * kHeight); }
-    const void* result() const { return scene.data(); }
+    Boxes& boxes;
+    void frame()
+    {
+        std::memcpy(boxes.scene().data(), boxes.back().data(),
+                    static_cast<std::size_t>(boxes.back().bytesPerLine()) * kHeight);
+    }
+    const void* result() { return boxes.scene().data(); }
 };
 
 struct QPainterRop {
@@ -143,9 +155,8 @@ struct QPainterAlpha {
 };
 
 template <typename Way>
-void timeWay(benchmark::State& state)
+void timeFrames(benchmark::State& state, Way& way)
 {
-    Way way;
     for (auto _ : state) {
         way.frame();
         benchmark::DoNotOptimize(way.result());
@@ -153,9 +164,24 @@ void timeWay(benchmark::State& state)
     }
 }
 
-BENCHMARK(timeWay<Compose>)->Name("compose");
-BENCHMARK(timeWay<Restore>)->Name("restore");
-BENCHMARK(timeWay<Memcpy>)->Name("memcpy");
+template <typename Way>
+void timeWay(benchmark::State& state)
+{
+    Way way;
+    timeFrames(state, way);
+}
+
+template <typename Way>
+void timeWayOnBoxes(benchmark::State& state)
+{
+    Boxes boxes;
+    Way way{boxes};
+    timeFrames(state, way);
+}
+
+BENCHMARK(timeWayOnBoxes<Compose>)->Name("compose");
+BENCHMARK(timeWayOnBoxes<Restore>)->Name("restore");
+BENCHMARK(timeWayOnBoxes<Memcpy>)->Name("memcpy");
 BENCHMARK(timeWay<QPainterRop>)->Name("qpainter_rop");
 BENCHMARK(timeWay<QPainterAlpha>)->Name("qpainter_alpha");
 
@@ -179,9 +205,10 @@ double median(std::vector<double> values)
 
 void pairedRatios()
 {
-    Compose compose;
-    Restore restore;
-    Memcpy copy;
+    Boxes boxes;
+    Compose compose{boxes};
+    Restore restore{boxes};
+    Memcpy copy{boxes};
     QPainterRop rop;
     QPainterAlpha alpha;
     constexpr int kRounds = 301;
@@ -201,7 +228,7 @@ void pairedRatios()
     }
     std::printf("\nMedians of %d alternating rounds of %d frames each:\n", kRounds, kFrames);
     std::printf("compose / memcpy          = %.3f  (goal <= 1.10)\n", median(toFloor));
-    std::printf("restore / memcpy          = %.3f  (the same work: the spread of the measurement)\n",
+    std::printf("restore / memcpy          = %.3f  (the same work, as a check on the measurement)\n",
                 median(restoreToFloor));
     std::printf("compose / restore         = %.3f  (what the two sprite passes add)\n", median(toRestore));
     std::printf("qpainter_rop / compose    = %.3f  (goal >= 1.6)\n", median(ropToCompose));

@@ -30,6 +30,25 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// Pixel buffers come from the aligned forms. Kept out of line: inlined, GCC takes the free()
+// here for the release of memory that came from operator new.
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    ++allocations;
+    const auto align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size + align - 1) / align * align;
+    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
 
 namespace velkrin {
 namespace {
@@ -62,6 +81,12 @@ TEST(DrawScene, ASteadyTickAllocatesNothing)
     controls.Label1 = &x;
     controls.Label2 = &y;
     controls.Label3 = &facing;
+    {
+        // The count sees pixel buffers, or the checks below would prove nothing.
+        const long before = allocations;
+        const Surface probe(2, 2);
+        ASSERT_GT(allocations, before);
+    }
     const SpriteState states[] = {{0, 0, "right"}, {208, 144, "down"}, {-32768, 16, "left"}};
     for (const SpriteState& state : states) {
         const long before = allocations;
