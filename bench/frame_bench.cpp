@@ -186,14 +186,24 @@ BENCHMARK(timeWay<QPainterRop>)->Name("qpainter_rop");
 BENCHMARK(timeWay<QPainterAlpha>)->Name("qpainter_alpha");
 
 template <typename Way>
-double nanosPerFrame(Way& way, int frames)
+void drawFrames(Way& way, int frames)
 {
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         way.frame();
         benchmark::DoNotOptimize(way.result());
         benchmark::ClobberMemory();
     }
+}
+
+// The program draws a frame every millisecond, so its buffers stay in the caches. A few frames
+// drawn untimed first bring them back after the other ways of the round have pushed them out;
+// otherwise each way would pay for the one timed before it.
+template <typename Way>
+double nanosPerFrame(Way& way, int frames)
+{
+    drawFrames(way, 10);
+    const auto start = std::chrono::steady_clock::now();
+    drawFrames(way, frames);
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 

@@ -47,7 +47,9 @@ std::optional<LoadError> StartScene(SpriteState& state, const SceneControls& con
 
 namespace {
 
-const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, const std::string& direction)
+// Runs on every tick: as views, the words are told apart by their length before any
+// character is compared.
+const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, std::string_view direction)
 {
     if (direction == "up")
         return &c.picUp;
