@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
+  qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
   dpkg-dev file bc

@@ -7,7 +7,9 @@ int main(int argc, char* argv[])
 {
     if (!velkrin::ScreenExpected())
         return velkrin::ReportNoScreen();
+    std::jthread fonts = velkrin::ReadFontConfiguration();
     QApplication app(argc, argv);
+    fonts.join();
     velkrin::frmMain form;
     if (const auto error = form.Load())
         return velkrin::ReportLoadError(*error);

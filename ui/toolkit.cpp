@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace velkrin {
 
@@ -22,6 +24,11 @@ QFont FormFont(double pointSize)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(pointSize);
     return font;
+}
+
+std::jthread ReadFontConfiguration()
+{
+    return std::jthread([] { FcInit(); });
 }
 
 std::filesystem::path ExecutableDirectory()
@@ -77,9 +84,9 @@ bool ScreenExpected()
 
 int ReportNoScreen()
 {
-    std::cerr << "Velkrin cannot start: there is no display to show its window on (neither DISPLAY nor "
-                 "WAYLAND_DISPLAY is set). Start it from a desktop session."
-              << std::endl;
+    std::fputs("Velkrin cannot start: there is no display to show its window on (neither DISPLAY nor "
+               "WAYLAND_DISPLAY is set). Start it from a desktop session.\n",
+               stderr);
     return EXIT_FAILURE;
 }
 
@@ -93,7 +100,7 @@ std::string DescribeLoadError(const LoadError& error)
 int ReportLoadError(const LoadError& error)
 {
     const std::string text = DescribeLoadError(error);
-    std::cerr << text << std::endl;
+    std::fprintf(stderr, "%s\n", text.c_str());
     // On a platform without a screen a message box would wait for a click no one can give.
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))

@@ -8,12 +8,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace velkrin {
 
 // The font the forms are designed in. Where the family is missing, a face of similar width
 // stands in, so that texts fit the places the layout gives them.
 QFont FormFont(double pointSize = 8.0);
+
+// Starts reading the system's font configuration on a thread of its own, the longest single
+// step of starting, which needs nothing from the toolkit and so can run while it connects to
+// the display. The toolkit reads the same configuration when it first needs a font, and finds
+// it done; join the thread before that, so the work is not done twice.
+std::jthread ReadFontConfiguration();
 
 // The directory that holds the running executable, with symbolic links resolved; never the
 // working directory.
