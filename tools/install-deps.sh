@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
-  dpkg-dev file bc
+  dpkg-dev file bc qemu-user
   "$@"
 )
 
