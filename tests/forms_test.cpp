@@ -281,7 +281,11 @@ private slots:
             for (const char* frame : {"Frame1", "Frame2"}) {
                 auto* box = child<QGroupBox>(&dialog, frame);
                 QCOMPARE(box->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-                QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
+                // The design face or a stand-in, asked for by a name that is installed, so the
+                // face drawn is the one asked for.
+                const QStringList families(FormFontFamilies().begin(), FormFontFamilies().end());
+                QVERIFY2(families.contains(box->font().family()), qPrintable(box->font().family()));
+                QCOMPARE(QFontInfo(box->font()).family(), box->font().family());
                 QCOMPARE(box->font().pointSizeF(), 9.75);
             }
             QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->title(), QStringLiteral("About the author"));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -14,16 +15,27 @@ namespace velkrin {
 
 QFont FormFont(double pointSize)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-        return true;
+    // Asked for a family it does not have, Qt searches the system's whole fallback list for
+    // it, which at start-up costs more than laying out the window; so the first of these that
+    // is installed is asked for by name.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& candidate : FormFontFamilies()) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return FormFontFamilies().front(); // none of them: the toolkit's fallback decides
     }();
-    (void)substituted;
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(family);
     font.setPointSizeF(pointSize);
     return font;
+}
+
+const std::array<QString, 4>& FormFontFamilies()
+{
+    static const std::array<QString, 4> families{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                                 QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    return families;
 }
 
 std::jthread ReadFontConfiguration()

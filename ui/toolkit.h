@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QKeyEvent>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,8 @@ namespace velkrin {
 // The font the forms are designed in. Where the family is missing, a face of similar width
 // stands in, so that texts fit the places the layout gives them.
 QFont FormFont(double pointSize = 8.0);
+// The design family first, then its stand-ins, most alike first.
+const std::array<QString, 4>& FormFontFamilies();
 
 // Starts reading the system's font configuration on a thread of its own, the longest single
 // step of starting, which needs nothing from the toolkit and so can run while it connects to
