@@ -6,30 +6,41 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace velkrin {
 
+std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& appPath)
+{
+    // Masks carry a leading "m". The background is read twice so the two copies are independent.
+    constexpr std::string_view files[] = {
+        "mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp",
+        "left.bmp", "mdown.bmp", "down.bmp", "back.jpg", "back.jpg",
+    };
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(std::size(files));
+    for (const std::string_view file : files)
+        paths.push_back(appPath / file);
+    return paths;
+}
+
 std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesystem::path& appPath,
                                      const PictureLoader& load)
 {
-    struct Step {
-        PictureBox* box;
-        std::string_view file;
+    // One box for each file, in the same order.
+    PictureBox* const boxes[] = {
+        c.picUp[0],   c.picUp[1],   c.picRight[0], c.picRight[1], c.picLeft[0],
+        c.picLeft[1], c.picDown[0], c.picDown[1],  c.picBack[0],  c.picBack[1],
     };
-    // Masks carry a leading "m". The background is read twice so the two copies are independent.
-    const Step steps[] = {
-        {c.picUp[0], "mup.bmp"},      {c.picUp[1], "up.bmp"},      {c.picRight[0], "mright.bmp"},
-        {c.picRight[1], "right.bmp"}, {c.picLeft[0], "mleft.bmp"}, {c.picLeft[1], "left.bmp"},
-        {c.picDown[0], "mdown.bmp"},  {c.picDown[1], "down.bmp"},  {c.picBack[0], "back.jpg"},
-        {c.picBack[1], "back.jpg"},
-    };
-    for (const Step& step : steps) {
-        assert(step.box != nullptr);
-        auto picture = load(appPath / step.file);
+    const std::vector<std::filesystem::path> paths = PictureFiles(appPath);
+    assert(paths.size() == std::size(boxes));
+    for (std::size_t step = 0; step < paths.size(); ++step) {
+        assert(boxes[step] != nullptr);
+        auto picture = load(paths[step]);
         if (auto* error = std::get_if<LoadError>(&picture))
             return std::move(*error);
-        step.box->SetPicture(std::get<Surface>(std::move(picture)));
+        boxes[step]->SetPicture(std::get<Surface>(std::move(picture)));
     }
     return std::nullopt;
 }

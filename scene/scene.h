@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace velkrin {
 
@@ -36,6 +37,9 @@ struct LoadError {
 
 // Reads one picture file; the window layer supplies the decoder.
 using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::filesystem::path&)>;
+
+// The picture file for each of the ten boxes, in the order LoadSprites reads them.
+std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& appPath);
 
 // Loads the nine image files from appPath (the executable's directory) into the ten boxes,
 // stopping at the first that fails and returning why.

@@ -107,7 +107,12 @@ frmMain::frmMain()
 
 std::optional<LoadError> frmMain::Load()
 {
-    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), LoadPicture))
+    return Load(LoadPicture);
+}
+
+std::optional<LoadError> frmMain::Load(const PictureLoader& load)
+{
+    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), load))
         return error;
     Timer1.start();
     return std::nullopt;

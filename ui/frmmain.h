@@ -22,8 +22,9 @@ class frmMain : public QMainWindow {
 public:
     frmMain();
 
-    // The start-up sequence: loads the pictures, sets the start state and starts the timer.
-    // Must succeed before the window is shown.
+    // The start-up sequence: loads the pictures from the executable's directory, sets the
+    // start state and starts the timer. Must succeed before the window is shown.
+    [[nodiscard]] std::optional<LoadError> Load(const PictureLoader& load);
     [[nodiscard]] std::optional<LoadError> Load();
 
     [[nodiscard]] const SpriteState& State() const { return state_; }

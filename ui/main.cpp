@@ -1,4 +1,6 @@
 #include "frmmain.h"
+#include "picture_file.h"
+#include "scene/read_ahead.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -10,8 +12,10 @@ int main(int argc, char* argv[])
     std::jthread fonts = velkrin::ReadFontConfiguration();
     QApplication app(argc, argv);
     fonts.join();
+    // The pictures need nothing from the window, so they are decoded while it is built.
+    velkrin::PictureReadAhead pictures(velkrin::PictureFiles(velkrin::ExecutableDirectory()), velkrin::LoadPicture);
     velkrin::frmMain form;
-    if (const auto error = form.Load())
+    if (const auto error = form.Load(pictures.Loader()))
         return velkrin::ReportLoadError(*error);
     form.show();
     return app.exec();
