@@ -3,11 +3,13 @@
 # start-up time, peak memory and key-to-screen latency, medians over alternating rounds.
 #
 #   bash bench/realwindow.sh [rounds (default 5)] [seconds per frame count (default 4)]
+#                            [extra start-ups per round (default 5)]
 # Builds the bench preset first. Uses the display in DISPLAY if there is one, else its own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
 seconds=${2:-4}
+starts=${3:-5}
 
 bash tools/install-deps.sh
 cmake --preset bench >/dev/null
@@ -46,6 +48,19 @@ measure() {
   echo "$name $fps $cpu_per_s $cpu_per_frame $startup $peak ${lat% * *}"
 }
 
+# start_only <name> <window title> <program> [args]: one more start-up time, in the same
+# column as measure's. Start-up varies most from launch to launch, so it gets more samples.
+start_only() {
+  local out pid name=$1 title=$2
+  shift 2
+  out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
+  pid=${out#* }
+  sleep 0.3
+  kill "$pid"
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  echo "$name - - - ${out% *} - - -"
+}
+
 # The scene's place in the program's window, from a screenshot and the expected first frame.
 "$bin/velkrin" & probe_pid=$!
 for _ in $(seq 100); do xdotool search --name '^Velkrin$' >/dev/null 2>&1 && break; sleep 0.1; done
@@ -60,14 +75,19 @@ for round in $(seq "$rounds"); do
   measure velkrin Velkrin "$sx" "$sy" "$bin/velkrin" >> "$work/rows"
   measure baseline Baseline 0 0 "$bin/velkrin_baseline" >> "$work/rows"
   measure text Baseline 0 0 "$bin/velkrin_baseline" --label >> "$work/rows"
+  for _ in $(seq "$starts"); do
+    start_only velkrin Velkrin "$bin/velkrin" >> "$work/rows"
+    start_only baseline Baseline "$bin/velkrin_baseline" >> "$work/rows"
+    start_only text Baseline "$bin/velkrin_baseline" --label >> "$work/rows"
+  done
   echo "round $round of $rounds done" >&2
 done
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-col() { awk -v n="$1" -v c="$2" '$1 == n {print $c}' "$work/rows" | median; }
+col() { awk -v n="$1" -v c="$2" '$1 == n && $c != "-" {print $c}' "$work/rows" | median; }
 
 echo
-echo "Velkrin against a bare Qt window: $where, $rounds rounds, medians"
+echo "Velkrin against a bare Qt window: $where, $rounds rounds, medians ($((rounds * (starts + 1))) start-ups each)"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -r)"
 echo "('with text' is the baseline showing one label: the cost of bringing in the fonts)"
 printf '%-26s %11s %11s %8s %9s %10s %s\n' "" velkrin baseline ratio "with text" "ratio" goal

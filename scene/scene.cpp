@@ -15,8 +15,8 @@ std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& app
 {
     // Masks carry a leading "m". The background is read twice so the two copies are independent.
     constexpr std::string_view files[] = {
-        "mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp",
-        "left.bmp", "mdown.bmp", "down.bmp", "back.jpg", "back.jpg",
+        "mup.bmp",  "up.bmp",    "mright.bmp", "right.bmp", "mleft.bmp",
+        "left.bmp", "mdown.bmp", "down.bmp",   "back.jpg",  "back.jpg",
     };
     std::vector<std::filesystem::path> paths;
     paths.reserve(std::size(files));
