@@ -19,6 +19,8 @@ reuse_display=1
 source tests/xsession.sh
 hz=$(getconf CLK_TCK)
 
+stop() { kill "$1"; while kill -0 "$1" 2>/dev/null; do sleep 0.05; done; }
+
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # measure <name> <window title> <scene x> <scene y> <program> [args]: one round, one line of figures
@@ -42,8 +44,7 @@ measure() {
   lat=$("$bin/xprobe" latency "$win" 50 "$x" "$y" 0 0 || true)
   local peak
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  kill "$pid"
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  stop "$pid"
   # name fps cpu/s cpu-us/frame startup-ms peak-kB lat-median lat-p95
   echo "$name $fps $cpu_per_s $cpu_per_frame $startup $peak ${lat% * *}"
 }
@@ -56,8 +57,7 @@ start_only() {
   out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
   pid=${out#* }
   sleep 0.3
-  kill "$pid"
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  stop "$pid"
   echo "$name - - - ${out% *} - - -"
 }
 
