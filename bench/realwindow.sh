@@ -11,7 +11,7 @@ rounds=${1:-5}
 seconds=${2:-4}
 starts=${3:-5}
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=$PWD/build/bench/bin
@@ -19,7 +19,7 @@ reuse_display=1
 source tests/xsession.sh
 hz=$(getconf CLK_TCK)
 
-stop() { kill "$1"; while kill -0 "$1" 2>/dev/null; do sleep 0.05; done; }
+stop() { kill "$1"; wait_exit "$1" 10 || fail "pid $1 did not end when stopped"; }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -56,18 +56,16 @@ start_only() {
   shift 2
   out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
   pid=${out#* }
-  sleep 0.3
   stop "$pid"
   echo "$name - - - ${out% *} - - -"
 }
 
 # The scene's place in the program's window, from a screenshot and the expected first frame.
 "$bin/velkrin" & probe_pid=$!
-for _ in $(seq 100); do xdotool search --name '^Velkrin$' >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.5
-import -window "$(xdotool search --name '^Velkrin$' | head -n1)" "$work/first.png"
-kill $probe_pid; wait $probe_pid 2>/dev/null || true
-scene=$("$bin/frame_check" "$work/first.png" "$bin" 0 0 right 2>/dev/null || true)
+probe_win=$(wait_window '^Velkrin$' 10) || fail "the program showed no window"
+first_frame() { import -window "$probe_win" "$work/first.png" 2>/dev/null && "$bin/frame_check" "$work/first.png" "$bin" 0 0 right; }
+scene=$(until_true 10 first_frame 2>/dev/null || true)
+stop $probe_pid
 if [[ $scene =~ \(([0-9]+),\ ([0-9]+)\) ]]; then sx=${BASH_REMATCH[1]}; sy=${BASH_REMATCH[2]}; else sx=4; sy=21; fi
 
 : > "$work/rows"

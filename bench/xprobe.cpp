@@ -8,8 +8,9 @@
 //   xprobe latency <window id> <presses> <scene x> <scene y> <sprite x> <sprite y>
 //       presses Right and Left through XTEST, 16 pixels a step, and for each press times how
 //       long until the sprite's new 32x32 square changes in the window's pixels
-//   xprobe press <window id> <count>
-//       presses random arrow keys through XTEST, one every 20 ms
+//   xprobe press <window id> <seconds> <presses per second>
+//       presses random arrow keys through XTEST at that rate, kept to the clock, then prints
+//       how many it sent and the rate it really reached
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,17 +195,23 @@ int latency(Window window, int presses, int sceneX, int sceneY, int x, int y)
     return missed == 0 ? 0 : 1;
 }
 
-int randomPresses(Window window, long count)
+int randomPresses(Window window, double seconds, double perSecond)
 {
     Display* display = openDisplay();
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     const KeySym arrows[] = {XK_Left, XK_Up, XK_Right, XK_Down};
     std::uint32_t seed = 12345;
-    for (long i = 0; i < count; ++i) {
+    const Clock::time_point start = Clock::now();
+    const auto interval = std::chrono::duration<double>(1.0 / perSecond);
+    long sent = 0;
+    while (millisSince(start) < seconds * 1000) {
         seed = seed * 1664525U + 1013904223U;
         press(display, arrows[(seed >> 16) % 4]);
-        usleep(20000);
+        ++sent;
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(interval * sent));
     }
+    const double elapsed = millisSince(start) / 1000;
+    std::printf("%ld %.1f %.1f\n", sent, elapsed, static_cast<double>(sent) / elapsed);
     return 0;
 }
 
@@ -219,8 +227,8 @@ int main(int argc, char* argv[])
     if (mode == "latency" && argc == 8)
         return latency(std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                        std::atoi(argv[6]), std::atoi(argv[7]));
-    if (mode == "press" && argc == 4)
-        return randomPresses(std::strtoul(argv[2], nullptr, 0), std::atol(argv[3]));
+    if (mode == "press" && argc == 5)
+        return randomPresses(std::strtoul(argv[2], nullptr, 0), std::atof(argv[3]), std::atof(argv[4]));
     std::fprintf(stderr, "usage: see the comment at the top of xprobe.cpp\n");
     return 2;
 }

@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     frmMain form;
-    if (form.Load())
+    if (form.FormLoad())
         return 1;
     form.show();
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,

@@ -1,8 +1,6 @@
 #include "bitblt.h"
 
-#include "sprite_state.h"
-
-#include <cstring>
+#include <algorithm>
 
 namespace velkrin {
 namespace {
@@ -12,14 +10,12 @@ namespace {
 constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 
 // Source and destination never overlap here: a transfer within one surface goes through a
-// copy first. Saying so lets the compiler drop its run-time overlap check from every row.
+// copy first. Saying so spares every row the compiler's own overlap check.
 using RowOp = void (*)(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n);
-
-constexpr auto kSpriteRow = static_cast<std::size_t>(kSpriteSize);
 
 void copyRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
 {
-    std::memcpy(d, s, n * sizeof *d);
+    std::copy_n(s, n, d);
 }
 
 void mergePaintRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
@@ -35,36 +31,23 @@ void andRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std:
 }
 
 // The rectangle is already clipped to both surfaces. The operation is a template argument so
-// that it is chosen once per call and inlined into the loop over rows. Where the processor has
-// AVX2, a build of the loops for it is picked when the program loads: a row of 32 pixels is
-// then four loads instead of eight, which, on pixels that start on a cache line, halves the
-// time of the two passes of a frame.
+// that it is chosen once per call and inlined into the loop over rows.
 template <RowOp op>
-[[gnu::target_clones("avx2", "default")]] void blitRows(Surface& dest, const Rect& to, const Surface& src,
-                                                        std::int64_t sx, std::int64_t sy)
+void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy)
 {
     const auto n = static_cast<std::size_t>(to.width);
-    std::uint32_t* d = dest.row(static_cast<int>(to.y)).data() + to.x;
-    const std::uint32_t* s = src.row(static_cast<int>(sy)).data() + sx;
-    // Rows as wide as both surfaces lie end to end in both buffers: one run covers them all.
-    // That is the restore of the whole scene on every tick.
+    // Rows as wide as both surfaces lie end to end in both buffers, so one run covers them
+    // all: the restore of the whole scene on every tick is a single copy.
     if (to.width == dest.width() && to.width == src.width()) {
-        op(d, s, n * static_cast<std::size_t>(to.height));
+        op(dest.row(static_cast<int>(to.y)).data(), src.row(static_cast<int>(sy)).data(),
+           n * static_cast<std::size_t>(to.height));
         return;
     }
-    const int destStride = dest.width();
-    const int srcStride = src.width();
-    auto eachRow = [&](std::size_t width) {
-        for (std::int64_t r = 0; r < to.height; ++r, d += destStride, s += srcStride)
-            op(d, s, width);
-    };
-    // Rows of the sprite's width are the two passes of every tick. Given that width as a
-    // constant, the compiler unrolls and vectorises the row without the checks that a row of
-    // any length needs, which halves the time of a pass.
-    if (n == kSpriteRow)
-        eachRow(kSpriteRow);
-    else
-        eachRow(n);
+    for (std::int64_t r = 0; r < to.height; ++r) {
+        std::uint32_t* d = dest.row(static_cast<int>(to.y + r)).data() + to.x;
+        const std::uint32_t* s = src.row(static_cast<int>(sy + r)).data() + sx;
+        op(d, s, n);
+    }
 }
 
 using Blit = void (*)(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy);

@@ -11,36 +11,16 @@
 
 namespace velkrin {
 
-std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& appPath)
-{
-    // Masks carry a leading "m". The background is read twice so the two copies are independent.
-    constexpr std::string_view files[] = {
-        "mup.bmp",  "up.bmp",    "mright.bmp", "right.bmp", "mleft.bmp",
-        "left.bmp", "mdown.bmp", "down.bmp",   "back.jpg",  "back.jpg",
-    };
-    std::vector<std::filesystem::path> paths;
-    paths.reserve(std::size(files));
-    for (const std::string_view file : files)
-        paths.push_back(appPath / file);
-    return paths;
-}
-
 std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesystem::path& appPath,
                                      const PictureLoader& load)
 {
-    // One box for each file, in the same order.
-    PictureBox* const boxes[] = {
-        c.picUp[0],   c.picUp[1],   c.picRight[0], c.picRight[1], c.picLeft[0],
-        c.picLeft[1], c.picDown[0], c.picDown[1],  c.picBack[0],  c.picBack[1],
-    };
-    const std::vector<std::filesystem::path> paths = PictureFiles(appPath);
-    assert(paths.size() == std::size(boxes));
-    for (std::size_t step = 0; step < paths.size(); ++step) {
-        assert(boxes[step] != nullptr);
-        auto picture = load(paths[step]);
+    for (const LoadStep& step : kLoadSteps) {
+        PictureBox* box = (c.*step.pair)[step.element];
+        assert(box != nullptr);
+        auto picture = load(appPath / step.file);
         if (auto* error = std::get_if<LoadError>(&picture))
             return std::move(*error);
-        boxes[step]->SetPicture(std::get<Surface>(std::move(picture)));
+        box->SetPicture(std::get<Surface>(std::move(picture)));
     }
     return std::nullopt;
 }
@@ -58,8 +38,6 @@ std::optional<LoadError> StartScene(SpriteState& state, const SceneControls& con
 
 namespace {
 
-// Runs on every tick: as views, the words are told apart by their length before any
-// character is compared.
 const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, std::string_view direction)
 {
     if (direction == "up")

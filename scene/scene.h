@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 namespace velkrin {
 
@@ -38,8 +38,28 @@ struct LoadError {
 // Reads one picture file; the window layer supplies the decoder.
 using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::filesystem::path&)>;
 
-// The picture file for each of the ten boxes, in the order LoadSprites reads them.
-std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& appPath);
+// One step of loading: a file beside the executable and the box it goes into, element
+// `element` of the control array `pair`.
+struct LoadStep {
+    std::string_view file;
+    std::array<PictureBox*, 2> SceneControls::*pair;
+    std::size_t element;
+};
+
+// The ten steps of LoadSprites, in order. Masks carry a leading "m"; the background is read
+// twice, so that the visible scene and the pristine copy are independent pictures.
+inline constexpr std::array<LoadStep, 10> kLoadSteps{{
+    {"mup.bmp", &SceneControls::picUp, 0},
+    {"up.bmp", &SceneControls::picUp, 1},
+    {"mright.bmp", &SceneControls::picRight, 0},
+    {"right.bmp", &SceneControls::picRight, 1},
+    {"mleft.bmp", &SceneControls::picLeft, 0},
+    {"left.bmp", &SceneControls::picLeft, 1},
+    {"mdown.bmp", &SceneControls::picDown, 0},
+    {"down.bmp", &SceneControls::picDown, 1},
+    {"back.jpg", &SceneControls::picBack, 0},
+    {"back.jpg", &SceneControls::picBack, 1},
+}};
 
 // Loads the nine image files from appPath (the executable's directory) into the ten boxes,
 // stopping at the first that fails and returning why.

@@ -5,35 +5,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <span>
 #include <vector>
 
 namespace velkrin {
-
-// Hands out storage that starts on a cache line. The rows of a 32-pixel sprite then cover two
-// whole lines each, and so does the square it is drawn into, since the 240-pixel scene's rows
-// and the sprite's 16-pixel steps are both whole lines long: no wide load straddles two lines.
-template <typename T>
-struct CacheLineAllocator {
-    using value_type = T;
-    static constexpr std::align_val_t kAlignment{64};
-
-    CacheLineAllocator() = default;
-    template <typename U>
-    explicit CacheLineAllocator(const CacheLineAllocator<U>&) noexcept
-    {
-    }
-
-    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
-    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kAlignment); }
-
-    template <typename U>
-    bool operator==(const CacheLineAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
 
 // The persistent off-screen image of one picture box. Pixels are 0x00RRGGBB, rows top to
 // bottom with no padding, so the buffer can be shown by wrapping it rather than copying it.
@@ -83,7 +58,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
+    std::vector<std::uint32_t> pixels_;
 };
 
 } // namespace velkrin

@@ -4,22 +4,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 
 namespace velkrin {
 namespace {
-
-#if defined(__x86_64__)
-// These tests run a second time on an emulated processor without AVX2, so that the loops built
-// for any x86-64 are tested as well as the AVX2 ones this machine picks. That only holds if the
-// emulation really hides AVX2.
-TEST(BitBlt, TheEmulatedProcessorHasNoAvx2)
-{
-    if (std::getenv("VELKRIN_EXPECT_NO_AVX2") == nullptr)
-        GTEST_SKIP() << "only meaningful on the emulated processor";
-    EXPECT_FALSE(__builtin_cpu_supports("avx2"));
-}
-#endif
 
 // The three operations on mixed bit patterns, worked out by hand from their formulas:
 // SRCCOPY s, MERGEPAINT (NOT s) OR d, SRCAND s AND d, over the 24 colour bits.

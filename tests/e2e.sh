@@ -6,8 +6,13 @@
 #   e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+x11_close=$bin/x11_close
 source "$(dirname "$0")/xsession.sh"
 echo "e2e: Xvfb on $DISPLAY"
+
+shows() { # x y facing: the window on screen shows that frame
+  import -window "$win" "$work/shot.png" 2>/dev/null && "$bin/frame_check" "$work/shot.png" "$bin" "$@" >/dev/null 2>&1
+}
 
 # 1. A normal run, from a directory that holds no pictures.
 mkdir "$work/elsewhere"
@@ -15,16 +20,15 @@ mkdir "$work/elsewhere"
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the window 'Velkrin' did not appear: $(cat "$work/app.err")"
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.3
+until_true 5 shows 0 0 right || fail "the first frame never showed"
 xdotool key --delay 30 Right Right Right Down Down Left Down 2>/dev/null
-sleep 0.4
-import -window "$win" "$work/shot.png"
-"$bin/frame_check" "$work/shot.png" "$bin" 32 48 down || { cp "$work/shot.png" /tmp/velkrin-e2e-shot.png; fail "wrong frame on screen (kept in /tmp/velkrin-e2e-shot.png)"; }
-
-"$bin/x11_close" "$win"
-wait_exit "$app_pid" 10 || fail "the program did not end after its window was closed"
-app_pid=
-[ "$status" = 0 ] || fail "exit status $status after closing the window"
+if ! until_true 5 shows 32 48 down; then
+  cp "$work/shot.png" /tmp/velkrin-e2e-shot.png
+  "$bin/frame_check" "$work/shot.png" "$bin" 32 48 down || true
+  fail "wrong frame on screen (kept in /tmp/velkrin-e2e-shot.png)"
+fi
+echo "e2e: the frame after seven keys is exact"
+close_and_check "$win" "e2e"
 echo "e2e: closed with exit status 0"
 
 # 2. With a picture missing: the error report, no main window, a failing exit status.

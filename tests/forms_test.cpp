@@ -1,8 +1,9 @@
 // The two windows through the real event path: layout, key preview, ticks, the About dialog.
 
+#include "ui/form_font.h"
 #include "ui/frmauthor.h"
 #include "ui/frmmain.h"
-#include "ui/toolkit.h"
+#include "ui/keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ bool sceneShows(const PictureBoxWidget& scene, const QImage& expected)
 // Loads the main window and shows it, as the program's entry does.
 bool showLoaded(frmMain& form)
 {
-    if (form.Load())
+    if (form.FormLoad())
         return false;
     form.show();
     return QTest::qWaitForWindowExposed(&form);
@@ -129,7 +130,7 @@ private slots:
     void mainWindowLayout()
     {
         frmMain form;
-        QVERIFY(!form.Load());
+        QVERIFY(!form.FormLoad());
         QCOMPARE(form.windowTitle(), QStringLiteral("Velkrin"));
         QCOMPARE(form.centralWidget()->size(), QSize(323, 245));
         QVERIFY(form.minimumSize() == form.maximumSize()); // not resizable
@@ -225,7 +226,7 @@ private slots:
     void arrowsReachTheSpriteWhicheverControlHasTheFocus()
     {
         frmMain form;
-        QVERIFY(!form.Load());
+        QVERIFY(!form.FormLoad());
         // A control that would use the arrows itself, to show that the window sees them first.
         auto* edit = new QLineEdit(QStringLiteral("abc"), form.centralWidget());
         edit->setGeometry(0, 200, 5, 5);

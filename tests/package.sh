@@ -5,6 +5,7 @@
 #   package.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
+x11_close=$build/bin/x11_close
 source "$(dirname "$0")/xsession.sh"
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -30,8 +31,5 @@ mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$root/usr/bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the unpacked program showed no window: $(cat "$work/app.err")"
-"$build/bin/x11_close" "$win"
-wait_exit "$app_pid" 10 || fail "the unpacked program did not end when closed"
-app_pid=
-[ "$status" = 0 ] || fail "exit status $status"
+close_and_check "$win" "the unpacked program"
 echo "package: the unpacked program found its pictures and ran; PASS"

@@ -4,7 +4,7 @@
 #include "fakes.h"
 #include "scene/scene.h"
 #include "ui/picture_file.h"
-#include "ui/toolkit.h"
+#include "ui/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,9 +24,6 @@ using namespace velkrin;
 
 namespace {
 
-const char* const kImages[]
-    = {"mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp", "left.bmp", "mdown.bmp", "down.bmp", "back.jpg"};
-
 std::filesystem::path imageDir()
 {
     return ExecutableDirectory();
@@ -40,6 +37,16 @@ QString imagePath(const QString& name)
 QString imagePath(const char* name)
 {
     return imagePath(QLatin1String(name));
+}
+
+QString imagePath(std::string_view name)
+{
+    return imagePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void write(const QString& path, const QByteArray& bytes)
@@ -62,11 +69,11 @@ class PicturesTest : public QObject {
 private slots:
     void loadsTheGeneratedPictures()
     {
-        for (const char* name : kImages) {
+        for (const std::string_view name : testing::pictureFiles()) {
             const auto result = LoadPicture(imageDir() / name);
             const auto* surface = std::get_if<Surface>(&result);
-            QVERIFY2(surface != nullptr, name);
-            const bool back = QLatin1String(name) == QLatin1String("back.jpg");
+            QVERIFY2(surface != nullptr, name.data());
+            const bool back = name == "back.jpg";
             QCOMPARE(surface->width(), back ? 240 : 32);
             QCOMPARE(surface->height(), back ? 180 : 32);
             // The same pixels Qt's own reader finds, with the pad byte cleared.
@@ -184,9 +191,9 @@ private slots:
     {
         // assets/images/ is for people to look at; it must show what the build makes.
         // Refresh it with: cmake --build --preset ci --target update_assets
-        for (const char* name : kImages) {
-            const QString kept = QStringLiteral(VELKRIN_SOURCE_DIR "/assets/images/") + QLatin1String(name);
-            QVERIFY2(testing::readAll(kept) == testing::readAll(imagePath(name)), name);
+        for (const std::string_view name : testing::pictureFiles()) {
+            const QString kept = QStringLiteral(VELKRIN_SOURCE_DIR "/assets/images/") + qs(name);
+            QVERIFY2(testing::readAll(kept) == testing::readAll(imagePath(name)), name.data());
         }
     }
 
@@ -209,9 +216,9 @@ private slots:
     void stopsAtAMissingMaskAndNamesIt()
     {
         QTemporaryDir dir;
-        for (const char* name : kImages) {
-            if (QLatin1String(name) != QLatin1String("mup.bmp"))
-                QVERIFY(QFile::copy(imagePath(name), dir.filePath(QLatin1String(name))));
+        for (const std::string_view name : testing::pictureFiles()) {
+            if (name != "mup.bmp")
+                QVERIFY(QFile::copy(imagePath(name), dir.filePath(qs(name))));
         }
         testing::MemoryControls boxes;
         const auto error = LoadSprites(boxes.controls(), fsPath(dir.path()), LoadPicture);

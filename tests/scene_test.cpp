@@ -1,5 +1,4 @@
 #include "fakes.h"
-#include "scene/read_ahead.h"
 #include "scene/scene.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkrin {
@@ -184,17 +182,15 @@ TEST(DrawScene, PicturesOfUnexpectedSizesCombineWhereTheyOverlap)
     }
 }
 
-// A loader that hands out numbered pictures and records what it was asked for, and where.
+// A loader that hands out numbered pictures and records what it was asked for.
 struct RecordingLoader {
     std::vector<std::filesystem::path> asked;
-    std::vector<std::thread::id> threads;
     std::string failOn;
 
     PictureLoader loader()
     {
         return [this](const std::filesystem::path& path) -> std::variant<Surface, LoadError> {
             asked.push_back(path);
-            threads.push_back(std::this_thread::get_id());
             if (path.filename() == failOn)
                 return LoadError{path, "file not found"};
             return Surface(static_cast<int>(asked.size()), 2, 0x010101U * static_cast<std::uint32_t>(asked.size()));
@@ -243,52 +239,6 @@ TEST(LoadSprites, StopsAtTheFirstFailureAndReportsItsPath)
     EXPECT_EQ(LoadSprites(boxes.controls(), "/d", files.loader())->path, "/d/down.bmp");
     EXPECT_EQ(files.asked.size(), 8u);
     EXPECT_EQ(boxes.back[0].pictures, 0);
-}
-
-TEST(PictureReadAhead, FillsTheBoxesAsDirectLoadingWouldReadingEachFileOnceOnItsOwnThread)
-{
-    MemoryControls direct;
-    RecordingLoader files;
-    ASSERT_EQ(LoadSprites(direct.controls(), "/v", files.loader()), std::nullopt);
-
-    MemoryControls ahead;
-    RecordingLoader aheadFiles;
-    {
-        PictureReadAhead pictures(PictureFiles("/v"), aheadFiles.loader());
-        ASSERT_EQ(LoadSprites(ahead.controls(), "/v", pictures.Loader()), std::nullopt);
-    }
-    // The background, asked for twice, is decoded once.
-    EXPECT_EQ(aheadFiles.asked, std::vector(files.asked.begin(), files.asked.end() - 1));
-    for (const std::thread::id reader : aheadFiles.threads)
-        EXPECT_NE(reader, std::this_thread::get_id());
-
-    for (const auto pair : {&MemoryControls::up, &MemoryControls::down, &MemoryControls::left, &MemoryControls::right})
-        for (std::size_t i = 0; i < 2; ++i)
-            EXPECT_EQ((ahead.*pair)[i].image, (direct.*pair)[i].image);
-    EXPECT_EQ(ahead.back[0].image, direct.back[0].image);
-    // Its two boxes hold equal pictures that do not share pixels, as two reads would give.
-    EXPECT_EQ(ahead.back[1].image, ahead.back[0].image);
-    EXPECT_NE(ahead.back[1].image.data(), ahead.back[0].image.data());
-}
-
-TEST(PictureReadAhead, StopsAtTheFirstFailureAndReadsWhatItLacksWhenAsked)
-{
-    RecordingLoader files;
-    files.failOn = "bad.bmp";
-    PictureReadAhead pictures({"/v/a.bmp", "/v/bad.bmp", "/v/c.bmp"}, files.loader());
-
-    EXPECT_EQ(std::get<LoadError>(pictures.Take("/v/bad.bmp")), (LoadError{"/v/bad.bmp", "file not found"}));
-    EXPECT_EQ(files.asked, (std::vector<std::filesystem::path>{"/v/a.bmp", "/v/bad.bmp"}));
-    EXPECT_EQ(std::get<Surface>(pictures.Take("/v/a.bmp")).width(), 1);
-
-    // Past the failure, and past what was given, a picture is read on the asker's thread;
-    // so is one asked for more often than it was given.
-    for (const char* path : {"/v/c.bmp", "/v/other.bmp", "/v/a.bmp"}) {
-        ASSERT_TRUE(std::holds_alternative<Surface>(pictures.Take(path))) << path;
-        EXPECT_EQ(files.asked.back(), path);
-        EXPECT_EQ(files.threads.back(), std::this_thread::get_id()) << path;
-    }
-    EXPECT_EQ(files.asked.size(), 5u);
 }
 
 } // namespace

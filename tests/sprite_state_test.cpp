@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,19 @@ TEST(MoveSprite, ClampsAnyStartingPointIntoBounds)
     }
 }
 
+// Over a long random sequence of keys the state keeps its invariants: inside 0..208 x 0..144,
+// on the 16-pixel grid, facing one of the four words. Each arrow, from the table below, turns
+// the sprite its way and moves it one step along its own axis unless that edge is reached;
+// any other key changes nothing.
 TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
 {
+    struct Arrow {
+        std::int16_t key;
+        const char* word;
+        int dx, dy;
+    };
+    constexpr Arrow arrows[] = {{L, "left", -16, 0}, {U, "up", 0, -16}, {R, "right", 16, 0}, {D, "down", 0, 16}};
+
     std::uint32_t seed = 20261222;
     auto next = [&seed] {
         seed ^= seed << 13;
@@ -95,41 +108,24 @@ TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
     for (int step = 0; step < 200000; ++step) {
         // Arrows come up about half the time; the rest are any code from 0 to 255.
         const std::uint32_t r = next();
-        const auto key
-            = static_cast<std::int16_t>(r % 2 == 0 ? kKeyLeft + static_cast<int>((r >> 1) % 4) : (r >> 1) % 256);
-        const int shift = static_cast<int>((r >> 12) % 8);
+        const int code = static_cast<int>((r >> 1) % 256);
+        const auto key = static_cast<std::int16_t>(r % 2 == 0 ? L + code % 4 : code);
         const SpriteState before = state;
-        MoveSprite(state, key, shift);
+        MoveSprite(state, key, static_cast<int>((r >> 12) % 8));
 
         ASSERT_TRUE(state.XPos >= 0 && state.XPos <= kMaxX && state.XPos % 16 == 0) << "step " << step;
         ASSERT_TRUE(state.YPos >= 0 && state.YPos <= kMaxY && state.YPos % 16 == 0) << "step " << step;
-        ASSERT_TRUE(state.Direction == "up" || state.Direction == "down" || state.Direction == "left"
-                    || state.Direction == "right");
-        const int dx = state.XPos - before.XPos;
-        const int dy = state.YPos - before.YPos;
-        switch (key) {
-        case kKeyLeft:
-            ASSERT_EQ(state.Direction, "left");
-            ASSERT_EQ(dx, before.XPos == 0 ? 0 : -16);
-            ASSERT_EQ(dy, 0);
-            break;
-        case kKeyRight:
-            ASSERT_EQ(state.Direction, "right");
-            ASSERT_EQ(dx, before.XPos == kMaxX ? 0 : 16);
-            ASSERT_EQ(dy, 0);
-            break;
-        case kKeyUp:
-            ASSERT_EQ(state.Direction, "up");
-            ASSERT_EQ(dy, before.YPos == 0 ? 0 : -16);
-            ASSERT_EQ(dx, 0);
-            break;
-        case kKeyDown:
-            ASSERT_EQ(state.Direction, "down");
-            ASSERT_EQ(dy, before.YPos == kMaxY ? 0 : 16);
-            ASSERT_EQ(dx, 0);
-            break;
-        default: ASSERT_EQ(state, before) << "key " << key;
+        const auto* arrow
+            = std::find_if(std::begin(arrows), std::end(arrows), [&](const Arrow& a) { return a.key == key; });
+        if (arrow == std::end(arrows)) {
+            ASSERT_EQ(state, before) << "key " << key;
+            continue;
         }
+        ASSERT_EQ(state.Direction, arrow->word);
+        const int wantX = std::clamp(before.XPos + arrow->dx, 0, int{kMaxX});
+        const int wantY = std::clamp(before.YPos + arrow->dy, 0, int{kMaxY});
+        ASSERT_EQ(state.XPos, wantX) << "step " << step;
+        ASSERT_EQ(state.YPos, wantY) << "step " << step;
     }
 }
 

@@ -2,6 +2,7 @@
 // start must end quickly in the error report, with a failing exit status and little memory.
 
 #include "bad_files.h"
+#include "fakes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,14 @@
 
 namespace {
 
-const char* const kImages[]
-    = {"mup.bmp", "up.bmp", "mright.bmp", "right.bmp", "mleft.bmp", "left.bmp", "mdown.bmp", "down.bmp", "back.jpg"};
+// The nine picture files, as QStrings.
+QStringList pictureNames()
+{
+    QStringList names;
+    for (const std::string_view name : velkrin::testing::pictureFiles())
+        names.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return names;
+}
 
 QString binPath(const QString& name)
 {
@@ -49,12 +56,12 @@ private slots:
         using namespace velkrin::testing;
         const QByteArray png = pngPicture();
         const QByteArray jpeg = readAll(binPath(QStringLiteral("back.jpg")));
-        for (const char* name : kImages) {
-            const QString file = QLatin1String(name);
+        for (const QString& file : pictureNames()) {
             const QByteArray whole = readAll(binPath(file));
             const bool isJpeg = file.endsWith(QLatin1String(".jpg"));
             auto row = [&](const char* what, Harm harm, const QByteArray& content, const char* reason) {
-                QTest::addRow("%s %s", name, what) << file << int(harm) << content << QString::fromLatin1(reason);
+                QTest::addRow("%s %s", qPrintable(file), what)
+                    << file << int(harm) << content << QString::fromLatin1(reason);
             };
             row("missing", Harm::Missing, QByteArray(), "file not found");
             row("a folder", Harm::Directory, QByteArray(), "folder");
@@ -180,12 +187,12 @@ private:
     // Puts the nine good pictures beside the program's copy, whatever the last case left.
     static bool freshPictures(const QDir& dir)
     {
-        for (const char* name : kImages) {
-            const QString path = dir.filePath(QLatin1String(name));
+        for (const QString& name : pictureNames()) {
+            const QString path = dir.filePath(name);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            dir.rmdir(QLatin1String(name));
+            dir.rmdir(name);
             QFile::remove(path);
-            if (!QFile::copy(binPath(QLatin1String(name)), path))
+            if (!QFile::copy(binPath(name), path))
                 return false;
         }
         return true;

@@ -18,10 +18,17 @@ fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
   where="display $DISPLAY"
 else
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash tools/install-deps.sh test installs it)"
   exec 3<> "$work/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  deadline=$((SECONDS + 10))
+  until [ -s "$work/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n3 "$work/xvfb.log")"
+    [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number within 10 s: $(tail -n3 "$work/xvfb.log")"
+    sleep 0.05
+  done
+  exec 3>&-
   export DISPLAY=":$(head -n1 "$work/display")"
   where="Xvfb $DISPLAY"
 fi
@@ -49,4 +56,21 @@ wait_exit() { # pid, seconds: sets status to the exit status
   done
   status=0
   wait "$1" || status=$?
+}
+
+until_true() { # seconds, command...: runs the command until it succeeds or the time is up
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+close_and_check() { # window id, what: closes the window as its close box would, then
+  # expects the program in app_pid to end with exit status 0
+  "$x11_close" "$1"
+  wait_exit "$app_pid" 10 || fail "$2: the program did not end when its window was closed"
+  app_pid=
+  [ "$status" = 0 ] || fail "$2: exit status $status after closing the window"
 }

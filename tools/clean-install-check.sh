@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "run as root: it builds a chroot" >&2; exit 1; }
 
-bash tools/install-deps.sh debootstrap
+bash tools/install-deps.sh test debootstrap
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 cmake --preset ci >/dev/null
@@ -18,6 +18,7 @@ rm -f build/release/velkrin_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
 deb=$(ls build/release/velkrin_*_amd64.deb)
 
+x11_close=$PWD/build/ci/bin/x11_close
 source tests/xsession.sh
 root=$work/clean
 mounted=()
@@ -45,10 +46,7 @@ run_as_tester() { # description, command line
   app_pid=$!
   local win
   win=$(wait_window '^Velkrin$' 30) || fail "$1: no window: $(cat "$work/run.err")"
-  build/ci/bin/x11_close "$win"
-  wait_exit "$app_pid" 10 || fail "$1: the program did not end when closed"
-  app_pid=
-  [ "$status" = 0 ] || fail "$1: exit status $status"
+  close_and_check "$win" "$1"
   echo "clean: $1: window shown, closed, exit status 0"
 }
 run_as_tester "the menu entry's command ($exec_line)" "$exec_line"

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velkrin need, and any further
-# package named on the command line. Only missing packages are installed; nothing is downloaded
-# from anywhere but Debian's archive.
+# Installs the Debian packages Velkrin needs, and any further package named after the set.
+# Only missing packages are installed; nothing is downloaded from anywhere but Debian's archive.
+#
+#   bash tools/install-deps.sh run [package...]    what building and running the program need
+#   bash tools/install-deps.sh test [package...]   that, and what the tests and benchmarks need
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
-  libgtest-dev libbenchmark-dev
+run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+test=(
+  clang libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
-  dpkg-dev file bc qemu-user
-  "$@"
+  dpkg-dev file bc
 )
+
+case "${1:-}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  *) echo "usage: install-deps.sh run|test [package...]" >&2; exit 2 ;;
+esac
+shift
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

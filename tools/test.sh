@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds Velkrin and runs every test: once in an optimised build with asserts, once under
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Installs missing Debian
-# packages first.
+# Builds Velkrin and runs every test: in an optimised build with asserts, once with GCC and
+# once with clang, then under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 jobs=$(nproc)
-for preset in ci asan; do
+for preset in ci clang asan; do
   echo "== $preset =="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -1,7 +1,7 @@
 #include "frmauthor.h"
 
-#include "controls.h"
-#include "toolkit.h"
+#include "form_font.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -22,9 +22,9 @@ const char* const kAuthorText
 const char* const kContactsText = "Web site: https://velkrin.example.org/\n"
                                   "E-mail: see the contact page of the web site.";
 
-Frame* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
+FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {
-    auto* frame = new Frame(QLatin1String(caption), parent);
+    auto* frame = new FrameWidget(QLatin1String(caption), parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(geometry);
     // Only the caption is blue and in the frame's own font; the palette role and font given
@@ -36,7 +36,8 @@ Frame* makeFrame(QWidget* parent, const char* name, const char* caption, QRect g
     return frame;
 }
 
-QPlainTextEdit* makeText(Frame* frame, const char* name, const char* accessibleName, const char* text, QRect geometry)
+QPlainTextEdit* makeText(FrameWidget* frame, const char* name, const char* accessibleName, const char* text,
+                         QRect geometry)
 {
     auto* box = new QPlainTextEdit(QString::fromUtf8(text), frame);
     box->setObjectName(QLatin1String(name));
@@ -90,9 +91,9 @@ frmAuthor::frmAuthor(QWidget* opener)
     cmdOk->setDefault(true);
     cmdOk->setFocus();
 
-    connect(Frame1, &Frame::MouseMove, this, &frmAuthor::Frame1MouseMove);
-    connect(Frame2, &Frame::MouseMove, this, &frmAuthor::Frame2MouseMove);
-    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Frame1, &FrameWidget::MouseMove, this, &frmAuthor::Frame1MouseMove);
+    connect(Frame2, &FrameWidget::MouseMove, this, &frmAuthor::Frame2MouseMove);
+    connect(cmdOk, &QPushButton::clicked, this, &frmAuthor::cmdOkClick);
 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -109,6 +110,11 @@ void frmAuthor::Frame2MouseMove()
 {
     SetTextColour(*Text2, kBlue);
     SetTextColour(*Text1, kBlack);
+}
+
+void frmAuthor::cmdOkClick()
+{
+    accept();
 }
 
 } // namespace velkrin

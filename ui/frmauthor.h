@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace velkrin {
 
-class Frame;
+class FrameWidget;
 
 // The modal About dialog. It highlights the text whose frame the pointer last passed over,
 // and its only way out is its button.
@@ -23,12 +23,13 @@ public:
 private:
     void Frame1MouseMove();
     void Frame2MouseMove();
+    void cmdOkClick();
 
     QWidget* Picture1 = nullptr;
     QPushButton* Command1 = nullptr;
-    Frame* Frame1 = nullptr;
+    FrameWidget* Frame1 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
-    Frame* Frame2 = nullptr;
+    FrameWidget* Frame2 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
     QPushButton* cmdOk = nullptr;
 };

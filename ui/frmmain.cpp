@@ -1,8 +1,10 @@
 #include "frmmain.h"
 
+#include "form_font.h"
 #include "frmauthor.h"
+#include "keys.h"
 #include "picture_file.h"
-#include "toolkit.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,8 +92,8 @@ frmMain::frmMain()
                               Label2,
                               Label3};
 
-    connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer);
-    connect(mnuAuthor, &QAction::triggered, this, &frmMain::AuthorClick);
+    connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1Timer);
+    connect(mnuAuthor, &QAction::triggered, this, &frmMain::mnuAuthorClick);
     // Key preview: the window sees every key before whichever of its controls has the focus.
     qApp->installEventFilter(this);
 
@@ -105,14 +107,9 @@ frmMain::frmMain()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-std::optional<LoadError> frmMain::Load()
+std::optional<LoadError> frmMain::FormLoad()
 {
-    return Load(LoadPicture);
-}
-
-std::optional<LoadError> frmMain::Load(const PictureLoader& load)
-{
-    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), load))
+    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), LoadPicture))
         return error;
     Timer1.start();
     return std::nullopt;
@@ -135,7 +132,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const std::int16_t code = VirtualKeyCode(key);
-    KeyDown(code, ShiftState(key.modifiers()));
+    FormKeyDown(code, ShiftState(key.modifiers()));
     // The arrows belong to the sprite; they must not also move the focus between controls.
     return code >= kKeyLeft && code <= kKeyDown;
 }
@@ -146,17 +143,17 @@ void frmMain::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void frmMain::KeyDown(std::int16_t keyCode, int shift)
+void frmMain::FormKeyDown(std::int16_t keyCode, int shift)
 {
     MoveSprite(state_, keyCode, shift);
 }
 
-void frmMain::Timer()
+void frmMain::Timer1Timer()
 {
     DrawScene(state_, controls_);
 }
 
-void frmMain::AuthorClick()
+void frmMain::mnuAuthorClick()
 {
     // Made afresh on every opening, so each starts from its design.
     frmAuthor dialog(this);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls.h"
 #include "scene/scene.h"
+#include "widgets.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -22,10 +22,9 @@ class frmMain : public QMainWindow {
 public:
     frmMain();
 
-    // The start-up sequence: loads the pictures from the executable's directory, sets the
-    // start state and starts the timer. Must succeed before the window is shown.
-    [[nodiscard]] std::optional<LoadError> Load(const PictureLoader& load);
-    [[nodiscard]] std::optional<LoadError> Load();
+    // The window's Load event, run before it is first shown: loads the pictures from the
+    // executable's directory, sets the start state and starts the timer.
+    [[nodiscard]] std::optional<LoadError> FormLoad();
 
     [[nodiscard]] const SpriteState& State() const { return state_; }
 
@@ -34,9 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void KeyDown(std::int16_t keyCode, int shift);
-    void Timer();
-    void AuthorClick();
+    void FormKeyDown(std::int16_t keyCode, int shift);
+    void Timer1Timer();
+    void mnuAuthorClick();
 
     SpriteState state_;
     QPushButton* Command1 = nullptr;

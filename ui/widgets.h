@@ -51,11 +51,11 @@ private:
 
 // A captioned frame that reports the pointer passing over its own area: its border, caption
 // and margins, not the controls inside it.
-class Frame : public QGroupBox {
+class FrameWidget : public QGroupBox {
     Q_OBJECT
 
 public:
-    Frame(const QString& caption, QWidget* parent);
+    FrameWidget(const QString& caption, QWidget* parent);
 
 signals:
     void MouseMove();

@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "widgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,13 +63,13 @@ void LabelWidget::SetText(std::string_view text)
     adjustSize();
 }
 
-Frame::Frame(const QString& caption, QWidget* parent)
+FrameWidget::FrameWidget(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent)
 {
     setMouseTracking(true);
 }
 
-void Frame::mouseMoveEvent(QMouseEvent* event)
+void FrameWidget::mouseMoveEvent(QMouseEvent* event)
 {
     // Moves over the text box inside go to the text box, which keeps them; only the frame's
     // own border, caption and margins arrive here.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "scene/scene.h"
+
+#include <filesystem>
+#include <string>
+
+namespace velkrin {
+
+// The directory that holds the running executable, with symbolic links resolved; never the
+// working directory.
+std::filesystem::path ExecutableDirectory();
+
+// Whether there is any screen to show a window on. Without one Qt aborts and blames its own
+// installation; checking first lets the program say what is really missing.
+bool ScreenExpected();
+// Reports that there is no screen. Returns the exit status.
+int ReportNoScreen();
+
+// One line that says which picture failed, where it was looked for and why.
+std::string DescribeLoadError(const LoadError& error);
+// Reports a failed start on stderr and, where a screen shows it, in a message box.
+// Returns the exit status.
+int ReportLoadError(const LoadError& error);
+
+} // namespace velkrin
