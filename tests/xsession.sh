@@ -46,7 +46,8 @@ wait_window() { # name regex, seconds: prints the window id
 }
 
 status=
-wait_exit() { # pid, seconds: sets status to the exit status
+wait_exit() { # pid, seconds: sets status to the exit status (of a child of this shell; 127
+  # for a process started by another)
   local deadline=$((SECONDS + $2))
   while kill -0 "$1" 2>/dev/null; do
     # A process that has exited but not been reaped still answers kill -0; ps tells them apart.
@@ -55,7 +56,7 @@ wait_exit() { # pid, seconds: sets status to the exit status
     sleep 0.05
   done
   status=0
-  wait "$1" || status=$?
+  wait "$1" 2>/dev/null || status=$?
 }
 
 until_true() { # seconds, command...: runs the command until it succeeds or the time is up
