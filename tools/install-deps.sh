@@ -11,6 +11,7 @@ test=(
   clang libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
   dpkg-dev file bc
+  at-spi2-core dbus-bin dbus-daemon python3-pyatspi
 )
 
 case "${1:-}" in

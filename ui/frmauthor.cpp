@@ -74,11 +74,9 @@ frmAuthor::frmAuthor(QWidget* opener)
     Picture1->setGeometry(1, 2, 326, 258);
 
     // Created first so that it lies beneath everything else, as a raised panel.
-    Command1 = new QPushButton(Picture1);
+    Command1 = new PanelWidget(Picture1);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(0, 0, 322, 254);
-    Command1->setEnabled(false);
-    Command1->setFocusPolicy(Qt::NoFocus);
 
     Frame1 = makeFrame(Picture1, "Frame1", "About the author", {7, 4, 306, 134});
     Text1 = makeText(Frame1, "Text1", "About the author", kAuthorText, {11, 19, 283, 105});

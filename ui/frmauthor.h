@@ -8,6 +8,7 @@ class QPushButton;
 namespace velkrin {
 
 class FrameWidget;
+class PanelWidget;
 
 // The modal About dialog. It highlights the text whose frame the pointer last passed over,
 // and its only way out is its button.
@@ -26,7 +27,7 @@ private:
     void cmdOkClick();
 
     QWidget* Picture1 = nullptr;
-    QPushButton* Command1 = nullptr;
+    PanelWidget* Command1 = nullptr;
     FrameWidget* Frame1 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     FrameWidget* Frame2 = nullptr;

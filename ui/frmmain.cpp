@@ -28,11 +28,12 @@ PictureBoxWidget* makePicture(QWidget* parent, const char* name, const char* acc
     return box;
 }
 
-LabelWidget* makeLabel(QWidget* parent, const char* name, const char* accessibleName, const char* prefix, QPoint at)
+// A label gets no accessible name of its own: a screen reader then reads, and announces
+// changes of, the text it shows.
+LabelWidget* makeLabel(QWidget* parent, const char* name, const char* prefix, QPoint at)
 {
     auto* label = new LabelWidget(prefix, parent);
     label->setObjectName(QLatin1String(name));
-    label->setAccessibleName(QLatin1String(accessibleName));
     label->move(at);
     label->adjustSize();
     return label;
@@ -49,11 +50,9 @@ frmMain::frmMain()
     setCentralWidget(client);
 
     // Created first so that it lies beneath the scene, as a raised panel around it.
-    Command1 = new QPushButton(client);
+    Command1 = new PanelWidget(client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(1, 0, 248, 187);
-    Command1->setEnabled(false);
-    Command1->setFocusPolicy(Qt::NoFocus);
 
     picBack[0] = makePicture(client, "picBack0", "Scene", {4, 3, 240, 180});
     picBack[1] = makePicture(picBack[0], "picBack1", "Pristine background", {0, 0, 240, 180});
@@ -70,9 +69,9 @@ frmMain::frmMain()
     Frame1 = new QGroupBox(QStringLiteral("Sprite Information"), client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(8, 195, 241, 41);
-    Label1 = makeLabel(Frame1, "Label1", "X position", "X Pos = ", {10, 17});
-    Label2 = makeLabel(Frame1, "Label2", "Y position", "Y Pos = ", {74, 17});
-    Label3 = makeLabel(Frame1, "Label3", "Facing", "Direction = ", {139, 17});
+    Label1 = makeLabel(Frame1, "Label1", "X Pos = ", {10, 17});
+    Label2 = makeLabel(Frame1, "Label2", "Y Pos = ", {74, 17});
+    Label3 = makeLabel(Frame1, "Label3", "Direction = ", {139, 17});
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);

@@ -38,7 +38,7 @@ private:
     void mnuAuthorClick();
 
     SpriteState state_;
-    QPushButton* Command1 = nullptr;
+    PanelWidget* Command1 = nullptr;
     std::array<PictureBoxWidget*, 2> picBack{};
     std::array<PictureBoxWidget*, 2> picLeft{};
     std::array<PictureBoxWidget*, 2> picRight{};

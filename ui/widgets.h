@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <string>
@@ -32,6 +33,15 @@ protected:
 private:
     Surface image_;
     QImage view_;
+};
+
+// A raised panel that lies beneath other controls: a push button that is disabled, has no
+// caption and takes no focus. To a screen reader it is decoration, not a button.
+class PanelWidget : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit PanelWidget(QWidget* parent);
 };
 
 // A label whose text is a fixed prefix and a value, transparent, sized to its text.

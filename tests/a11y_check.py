@@ -1,0 +1,106 @@
+"""What a screen reader gets from the running program, read through AT-SPI as Orca reads it.
+
+    a11y_check.py <X window id>
+
+Checks the roles and texts of the main window's tree, presses Right and Down in the window,
+and checks that the labels now read the new texts and that the changes were announced.
+Run by a11y.sh, which starts the program with an accessibility bus.
+"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+IMAGES = ["Scene", "Left mask", "Left sprite", "Right mask", "Right sprite",
+          "Up mask", "Up sprite", "Down mask", "Down sprite"]
+
+
+def fail(message):
+    print(f"a11y: FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def text_of(acc):
+    try:
+        return acc.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
+def walk(acc):
+    yield acc
+    for child in acc:
+        if child is not None:
+            yield from walk(child)
+
+
+def until(seconds, check):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        GLib.MainContext.default().iteration(False)
+        value = check()
+        if value:
+            return value
+        time.sleep(0.02)
+    return None
+
+
+def find_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "velkrin":
+            return app
+    return None
+
+
+app = until(20, find_app) or fail("the program never appeared on the accessibility bus")
+frame = until(10, lambda: next((c for c in app if c.getRoleName() == "frame" and c.name == "Velkrin"), None)) \
+    or fail("no frame named Velkrin")
+
+announced = []
+pyatspi.Registry.registerEventListener(
+    lambda event: announced.append((event.type, event.source.name if event.source else "")),
+    "object:property-change:accessible-name", "object:text-changed")
+
+nodes = list(walk(frame))
+roles = [(n.getRoleName(), n.name) for n in nodes]
+images = [name for role, name in roles if role == "image"]
+if images != IMAGES:
+    fail(f"the pictures are not the nine images in order: {images}")
+if any(name == "Pristine background" for _, name in roles):
+    fail("the hidden pristine background is shown to the reader")
+buttons = [name for role, name in roles if role == "push button"]
+if buttons:
+    fail(f"the main window presents buttons: {buttons!r}")
+fillers = [name for role, name in roles if role in ("filler", "panel") and name not in ("", "Sprite Information")]
+if fillers:
+    fail(f"unexpected named panels: {fillers!r}")
+print("a11y: nine images, no hidden background, no decorative button")
+
+
+def labels():
+    return [(n.name, text_of(n)) for n in walk(frame) if n.getRoleName() == "label"]
+
+
+def reads(*texts):
+    return labels() == [(t, t) for t in texts]
+
+
+until(10, lambda: reads("X Pos = 0", "Y Pos = 0", "Direction = right")) \
+    or fail(f"the labels do not read the start state: {labels()}")
+print("a11y: the labels read", [t for t, _ in labels()])
+
+window = sys.argv[1]
+subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=5, check=False)
+subprocess.run(["xdotool", "key", "--window", window, "Right", "Down"], timeout=5, check=True)
+until(10, lambda: reads("X Pos = 16", "Y Pos = 16", "Direction = down")) \
+    or fail(f"after Right and Down the labels read {labels()}")
+print("a11y: after Right and Down the labels read", [t for t, _ in labels()])
+
+for wanted in ("X Pos = 16", "Y Pos = 16", "Direction = down"):
+    if not until(5, lambda: any(source == wanted for _, source in announced)):
+        fail(f"no change was announced for {wanted!r}: {announced}")
+print("a11y: each change was announced")
+print("a11y: PASS")
