@@ -37,7 +37,7 @@ Surface backgroundSurface()
     Surface s(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            s.setPixel(x, y, static_cast<std::uint32_t>((x * 0x030507 + y * 0x0B0D11) & 0xFFFFFF));
+            s.setPixel(x, y, 0xFF000000 | static_cast<std::uint32_t>((x * 0x030507 + y * 0x0B0D11) & 0xFFFFFF));
     return s;
 }
 

@@ -5,10 +5,6 @@
 namespace velkrin {
 namespace {
 
-// Only the 24 colour bits take part; the pad byte of every pixel stays zero, as the
-// display format expects, even where NOT would otherwise set it.
-constexpr std::uint32_t kColourBits = 0x00FFFFFF;
-
 // Source and destination never overlap here: a transfer within one surface goes through a
 // copy first. Saying so spares every row the compiler's own overlap check.
 using RowOp = void (*)(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n);
@@ -21,7 +17,7 @@ void copyRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std
 void mergePaintRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
-        d[i] = (~s[i] | d[i]) & kColourBits;
+        d[i] = ~s[i] | d[i];
 }
 
 void andRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)

@@ -11,6 +11,9 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr std::uint32_t MERGEPAINT = 0x00BB0226;
 inline constexpr std::uint32_t SRCAND = 0x008800C6;
 
+// Each operation works on every bit of a pixel. On surfaces whose top byte is 0xFF, as every
+// Surface's is, all three keep it 0xFF: s, (NOT s) OR d with d's 0xFF, s AND d.
+//
 // Combines the width x height rectangle of src at (xSrc, ySrc) into dest at (xDest, yDest).
 // The rectangle is clipped to both surfaces; whatever falls outside either is left alone.
 // src and dest may be the same surface, overlapping or not. Returns false, changing nothing,

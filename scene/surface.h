@@ -10,12 +10,13 @@
 
 namespace velkrin {
 
-// The persistent off-screen image of one picture box. Pixels are 0x00RRGGBB, rows top to
-// bottom with no padding, so the buffer can be shown by wrapping it rather than copying it.
+// The persistent off-screen image of one picture box. Pixels are 0xFFRRGGBB, rows top to
+// bottom with no padding: exactly the display's opaque 32-bit format, whose top byte must be
+// 0xFF, so the buffer can be shown by wrapping it rather than copying it.
 class Surface {
 public:
-    static constexpr std::uint32_t kBlack = 0x000000;
-    static constexpr std::uint32_t kWhite = 0xFFFFFF;
+    static constexpr std::uint32_t kBlack = 0xFF000000;
+    static constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
     Surface() = default;
     Surface(int width, int height, std::uint32_t fill = kBlack)

@@ -9,20 +9,21 @@ namespace velkrin {
 namespace {
 
 // The three operations on mixed bit patterns, worked out by hand from their formulas:
-// SRCCOPY s, MERGEPAINT (NOT s) OR d, SRCAND s AND d, over the 24 colour bits.
+// SRCCOPY s, MERGEPAINT (NOT s) OR d, SRCAND s AND d. Every pixel is 0xFFRRGGBB, and the
+// top byte must come out 0xFF as well.
 TEST(BitBlt, RasterOperationsOnMixedBits)
 {
     struct {
         std::uint32_t rop, d, s, expected;
     } const cases[] = {
-        {SRCCOPY, 0xF0A50F, 0x33CC55, 0x33CC55},
-        {MERGEPAINT, 0xF0A50F, 0x33CC55, 0xFCB7AF},
-        {SRCAND, 0xF0A50F, 0x33CC55, 0x308405},
-        {MERGEPAINT, 0x000000, 0xFFFFFF, 0x000000}, // white mask keeps the scene
-        {MERGEPAINT, 0x123456, 0x000000, 0xFFFFFF}, // black mask whitens it
-        {MERGEPAINT, 0x5A5A5A, 0xA5A5A5, 0x5A5A5A},
-        {SRCAND, 0x5A5A5A, 0xA5A5A5, 0x000000},
-        {SRCAND, 0x123456, 0xFFFFFF, 0x123456}, // white sprite keeps the scene
+        {SRCCOPY, 0xFFF0A50F, 0xFF33CC55, 0xFF33CC55},
+        {MERGEPAINT, 0xFFF0A50F, 0xFF33CC55, 0xFFFCB7AF},
+        {SRCAND, 0xFFF0A50F, 0xFF33CC55, 0xFF308405},
+        {MERGEPAINT, 0xFF000000, 0xFFFFFFFF, 0xFF000000}, // white mask keeps the scene
+        {MERGEPAINT, 0xFF123456, 0xFF000000, 0xFFFFFFFF}, // black mask whitens it
+        {MERGEPAINT, 0xFF5A5A5A, 0xFFA5A5A5, 0xFF5A5A5A},
+        {SRCAND, 0xFF5A5A5A, 0xFFA5A5A5, 0xFF000000},
+        {SRCAND, 0xFF123456, 0xFFFFFFFF, 0xFF123456}, // white sprite keeps the scene
     };
     for (const auto& c : cases) {
         Surface dest(1, 1, c.d);
@@ -34,11 +35,11 @@ TEST(BitBlt, RasterOperationsOnMixedBits)
 
 TEST(BitBlt, UnknownRasterCodeFailsAndChangesNothing)
 {
-    Surface dest(2, 2, 0x112233);
-    const Surface src(2, 2, 0x445566);
+    Surface dest(2, 2, 0xFF112233);
+    const Surface src(2, 2, 0xFF445566);
     for (std::uint32_t rop : {0u, 0x00CC0021u, 0x00EE0086u /* a real code we do not use */}) {
         EXPECT_FALSE(BitBlt(dest, 0, 0, 2, 2, src, 0, 0, rop));
-        EXPECT_EQ(dest, Surface(2, 2, 0x112233));
+        EXPECT_EQ(dest, Surface(2, 2, 0xFF112233));
     }
 }
 
@@ -47,7 +48,7 @@ Surface numbered(int width, int height, std::uint32_t base)
     Surface s(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            s.setPixel(x, y, base + static_cast<std::uint32_t>(y * 16 + x));
+            s.setPixel(x, y, 0xFF000000 | (base + static_cast<std::uint32_t>(y * 16 + x)));
     return s;
 }
 
@@ -130,7 +131,7 @@ TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
                 for (int i = 0; i < 5; ++i) {
                     const std::uint32_t d = original.pixel(s.xd + i, s.yd + j);
                     const std::uint32_t v = original.pixel(s.xs + i, s.ys + j);
-                    const std::uint32_t want = rop == SRCCOPY ? v : rop == SRCAND ? (v & d) : ((~v | d) & 0xFFFFFF);
+                    const std::uint32_t want = rop == SRCCOPY ? v : rop == SRCAND ? (v & d) : (~v | d);
                     ASSERT_EQ(surface.pixel(s.xd + i, s.yd + j), want) << "rop " << rop << " at " << i << "," << j;
                 }
             }
@@ -138,13 +139,18 @@ TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
     }
 }
 
-TEST(BitBlt, MergePaintKeepsThePadByteZero)
+TEST(BitBlt, EveryOperationKeepsTheTopByteOpaque)
 {
-    Surface dest(4, 1, 0x000000);
-    const Surface src(4, 1, 0x000000);
-    BitBlt(dest, 0, 0, 4, 1, src, 0, 0, MERGEPAINT);
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(dest.pixel(x, 0), 0x00FFFFFFu);
+    // NOT of a black mask would clear the top byte; the destination's 0xFF sets it again.
+    for (std::uint32_t rop : {SRCCOPY, MERGEPAINT, SRCAND}) {
+        for (std::uint32_t s : {Surface::kBlack, Surface::kWhite, 0xFF5A5A5Au}) {
+            Surface dest(4, 1, 0xFF123456);
+            const Surface src(4, 1, s);
+            BitBlt(dest, 0, 0, 4, 1, src, 0, 0, rop);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dest.pixel(x, 0) >> 24, 0xFFu) << std::hex << "rop " << rop << " s " << s;
+        }
+    }
 }
 
 } // namespace

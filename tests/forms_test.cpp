@@ -49,7 +49,7 @@ QImage expectedFrame(int x0, int y0, const char* facing)
     for (int j = 0; j < 32; ++j) {
         for (int i = 0; i < 32; ++i) {
             const QRgb back = frame.pixel(x0 + i, y0 + j);
-            frame.setPixel(x0 + i, y0 + j, (~mask.pixel(i, j) | back) & sprite.pixel(i, j) & 0xFFFFFF);
+            frame.setPixel(x0 + i, y0 + j, (~mask.pixel(i, j) | back) & sprite.pixel(i, j));
         }
     }
     return frame;
@@ -60,7 +60,7 @@ bool sceneShows(const PictureBoxWidget& scene, const QImage& expected)
     const Surface& s = scene.Image();
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if (s.pixel(x, y) != (expected.pixel(x, y) & 0xFFFFFF))
+            if (s.pixel(x, y) != expected.pixel(x, y))
                 return false;
     return true;
 }
@@ -163,6 +163,30 @@ private slots:
         QCOMPARE(menu->text().remove(QLatin1Char('&')), QStringLiteral("About The Author"));
         QVERIFY(menu->menu() == nullptr);
         QVERIFY(!child(&form, "picBack0")->accessibleName().isEmpty());
+    }
+
+    void labelsFitWhateverTheFace()
+    {
+        // Run once as it is and once with a font configuration that lists only DejaVu, which
+        // is wider than the design face and its first stand-in.
+        frmMain form;
+        QVERIFY(!form.FormLoad());
+        auto* x = child<LabelWidget>(&form, "Label1");
+        auto* y = child<LabelWidget>(&form, "Label2");
+        auto* facing = child<LabelWidget>(&form, "Label3");
+        const QWidget* frame = child(&form, "Frame1");
+        constexpr int kGap = 2;
+        for (const char* word : {"up", "down", "left", "right"}) {
+            x->SetText("X Pos = 208");
+            y->SetText("Y Pos = 144");
+            facing->SetText(std::string("Direction = ") + word);
+            for (const LabelWidget* label : {x, y, facing})
+                QVERIFY(label->width() >= label->sizeHint().width()); // the whole text shows
+            QVERIFY2(x->x() + x->width() + kGap <= y->x(), word);
+            QVERIFY2(y->x() + y->width() + kGap <= facing->x(), word);
+            QVERIFY2(facing->x() + facing->width() + kGap <= frame->width(), word); // its border lies in the gap
+        }
+        qInfo("labels in %s at %.2f pt", qPrintable(QFontInfo(x->font()).family()), x->font().pointSizeF());
     }
 
     void labelsAndSceneFollowTheKeys()
@@ -396,7 +420,7 @@ private slots:
             QCOMPARE(shown.size(), QSize(image.width(), image.height()) * ratio);
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x)
-                    QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, image.pixel(x / ratio, y / ratio));
+                    QCOMPARE(shown.pixel(x, y), image.pixel(x / ratio, y / ratio));
         }
     }
 

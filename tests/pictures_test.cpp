@@ -76,11 +76,11 @@ private slots:
             const bool back = name == "back.jpg";
             QCOMPARE(surface->width(), back ? 240 : 32);
             QCOMPARE(surface->height(), back ? 180 : 32);
-            // The same pixels Qt's own reader finds, with the pad byte cleared.
+            // The same pixels Qt's own reader finds, top byte and all.
             const QImage image = QImage(imagePath(name)).convertToFormat(QImage::Format_RGB32);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    QCOMPARE(surface->pixel(x, y), image.pixel(x, y) & 0xFFFFFFu);
+                    QCOMPARE(surface->pixel(x, y), image.pixel(x, y));
         }
     }
 

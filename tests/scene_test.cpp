@@ -20,7 +20,7 @@ Surface background(int width, int height)
     Surface s(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            s.setPixel(x, y, static_cast<std::uint32_t>((x * 0x010307 + y * 0x070103) & 0xFFFFFF));
+            s.setPixel(x, y, 0xFF000000 | static_cast<std::uint32_t>((x * 0x010307 + y * 0x070103) & 0xFFFFFF));
     return s;
 }
 
@@ -33,7 +33,7 @@ Surface pattern(int size, std::uint32_t seed)
             v = v * 1664525U + 1013904223U;
             // Mostly black or white as real masks are, with some mixed bits in between.
             const std::uint32_t kind = (v >> 28) % 4;
-            s.setPixel(x, y, kind == 0 ? 0x000000 : kind == 1 ? 0xFFFFFF : (v >> 4) & 0xFFFFFF);
+            s.setPixel(x, y, 0xFF000000 | (kind == 0 ? 0x000000 : kind == 1 ? 0xFFFFFF : (v >> 4) & 0xFFFFFF));
         }
     }
     return s;
@@ -82,7 +82,7 @@ struct Scene {
                 const int j = y - state.YPos;
                 std::uint32_t want = back.pixel(x, y);
                 if (covers(mask, i, j))
-                    want = (~mask.pixel(i, j) | want) & 0xFFFFFF;
+                    want = ~mask.pixel(i, j) | want;
                 if (covers(sprite, i, j))
                     want &= sprite.pixel(i, j);
                 ASSERT_EQ(scene.pixel(x, y), want) << "at " << x << "," << y;
@@ -142,7 +142,7 @@ TEST(DrawScene, EveryFrameStartsFromThePristineBackground)
 TEST(DrawScene, RestoresAnEnlargedBackgroundWhole)
 {
     Scene scene(300, 200);
-    scene.boxes.back[0].image = Surface(300, 200, 0x00FF00); // as if a stale frame were left
+    scene.boxes.back[0].image = Surface(300, 200, 0xFF00FF00); // as if a stale frame were left
     DrawScene({208, 144, "up"}, scene.controls);
     scene.expectFrame({208, 144, "up"});
 }

@@ -1,6 +1,7 @@
 #include "frmauthor.h"
 
 #include "form_font.h"
+#include "top_level.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ frmAuthor::frmAuthor(QWidget* opener)
 {
     setObjectName(QStringLiteral("frmAuthor"));
     setFont(FormFont());
-    setFixedSize(327, 262);
+    resize(327, 262);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -96,6 +97,10 @@ frmAuthor::frmAuthor(QWidget* opener)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setWindowTitle(QStringLiteral("About The Author"));
+
+    KeepFixedSize(*this);
+    if (opener != nullptr)
+        CentreFrameOn(*this, opener->window()->frameGeometry());
 }
 
 void frmAuthor::Frame1MouseMove()

@@ -5,6 +5,7 @@
 #include "keys.h"
 #include "picture_file.h"
 #include "startup.h"
+#include "top_level.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +74,8 @@ frmMain::frmMain()
     Label2 = makeLabel(Frame1, "Label2", "Y Pos = ", {74, 17});
     Label3 = makeLabel(Frame1, "Label3", "Direction = ", {139, 17});
 
+    FitFormFont();
+
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(1);
@@ -98,12 +101,42 @@ frmMain::frmMain()
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowTitle(QStringLiteral("Velkrin"));
 
     adjustSize();
+    KeepFixedSize(*this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        CentreFrameOn(*this, screen->availableGeometry());
+}
+
+void frmMain::FitFormFont()
+{
+    // The labels sit at fixed places, so the widest text each can show must end, with a gap,
+    // before the next begins, whatever face stands in for the design face. Where it is wider,
+    // the form's font steps down until they fit.
+    constexpr int kGap = 2;
+    const char* const facings[] = {"up", "down", "left", "right"};
+    auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::initializer_list<const char*> values) {
+        int width = 0;
+        for (const char* value : values) {
+            const QString text = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()))
+                + QLatin1String(value);
+            width = std::max(width, metrics.size(Qt::TextSingleLine, text).width());
+        }
+        return width;
+    };
+    auto fits = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        return Label1->x() + widest(metrics, *Label1, {"208", "144"}) + kGap <= Label2->x()
+            && Label2->x() + widest(metrics, *Label2, {"208", "144"}) + kGap <= Label3->x()
+            && Label3->x() + widest(metrics, *Label3, {facings[0], facings[1], facings[2], facings[3]}) + kGap
+            <= Frame1->width();
+    };
+    QFont font = this->font();
+    constexpr double kSmallest = 5.0;
+    while (!fits(font) && font.pointSizeF() - 0.25 >= kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    setFont(font);
 }
 
 std::optional<LoadError> frmMain::FormLoad()

@@ -33,6 +33,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FitFormFont();
     void FormKeyDown(std::int16_t keyCode, int shift);
     void Timer1Timer();
     void mnuAuthorClick();

@@ -5,9 +5,12 @@
 
 int main(int argc, char* argv[])
 {
+    velkrin::AnswerCommandLine(argc, argv);
     if (!velkrin::ScreenExpected())
         return velkrin::ReportNoScreen();
     QApplication app(argc, argv);
+    velkrin::SetUpApplication(app);
+    velkrin::RefuseUnknownArguments(app);
     velkrin::frmMain form;
     if (const auto error = form.FormLoad())
         return velkrin::ReportLoadError(*error);

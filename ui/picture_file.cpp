@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -155,12 +156,12 @@ std::variant<Surface, LoadError> LoadPicture(const std::filesystem::path& path)
     if (image.isNull())
         return fail(path, "not a valid picture: " + decoderReason(reader));
 
+    // The toolkit's opaque format is the surface's own: 0xFFRRGGBB.
     Surface surface(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         auto to = surface.row(y);
-        for (std::size_t x = 0; x < to.size(); ++x)
-            to[x] = from[x] & 0x00FFFFFF;
+        std::copy_n(from, to.size(), to.data());
     }
     return surface;
 }

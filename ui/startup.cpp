@@ -1,14 +1,77 @@
 #include "startup.h"
 
+#include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace velkrin {
+namespace {
+
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Velkrin moves a sprite over a scene with the arrow keys, drawn with a mask.\n"
+                       "It reads its nine pictures from the folder that holds the program.\n\n"
+                       "The toolkit's own options work as well, among them:\n"
+                       "  -platform <name>     the window system: xcb (X11) or wayland\n"
+                       "  -display <display>   the X11 display to use\n"
+                       "  -style <style>       the look of the controls, such as Fusion\n"
+                       "  -reverse             lays the controls out right to left"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+} // namespace
+
+void SetUpApplication(QApplication& app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("velkrin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Velkrin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("velkrin"));
+    // The installed theme's icon where there is one, else the one built in.
+    QIcon builtIn;
+    for (const int size : {32, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/icons/velkrin-%1.png").arg(size), QSize(size, size));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("velkrin"), builtIn));
+}
+
+void AnswerCommandLine(int argc, char* argv[])
+{
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        asked = asked || arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "--version" || arg == "-v";
+    }
+    if (!asked)
+        return;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velkrin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app); // prints and exits for --help and --version
+}
+
+void RefuseUnknownArguments(const QApplication& app)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app); // the toolkit has removed its own options by now
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "velkrin: unexpected argument '%s'; see velkrin --help\n",
+                     qPrintable(parser.positionalArguments().front()));
+        std::exit(EXIT_FAILURE);
+    }
+}
 
 std::filesystem::path ExecutableDirectory()
 {

@@ -5,7 +5,19 @@
 #include <filesystem>
 #include <string>
 
+class QApplication;
+
 namespace velkrin {
+
+// What the program says of itself before it shows anything: its name, version, window icon
+// and, on Wayland, the desktop file that matches its windows to the menu entry.
+void SetUpApplication(QApplication& app);
+
+// Answers --help and --version on stdout without a display, and exits; returns otherwise.
+// Call before the application object exists: a display is needed for that.
+void AnswerCommandLine(int argc, char* argv[]);
+// Refuses, with a message and exit status 1, any argument the toolkit did not take.
+void RefuseUnknownArguments(const QApplication& app);
 
 // The directory that holds the running executable, with symbolic links resolved; never the
 // working directory.
