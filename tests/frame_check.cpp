@@ -1,9 +1,11 @@
 // Looks for the expected frame in a screenshot of the main window.
 //
-//   frame_check <screenshot.png> <picture folder> <x> <y> <facing>
+//   frame_check [--anywhere] <screenshot.png> <picture folder> <x> <y> <facing>
 //
 // The expected frame is worked out from the picture files with the mask formula. The scene
-// must appear, pixel for pixel, 4 pixels from the window's left edge as the layout puts it.
+// must appear, pixel for pixel, 4 pixels from the window's left edge as the layout puts it;
+// with --anywhere, anywhere in a screenshot of a whole screen. A screenshot with an alpha
+// channel must show the scene opaque.
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,14 +20,14 @@ QImage load(const std::string& path)
     QImage image(QString::fromStdString(path));
     if (image.isNull())
         std::fprintf(stderr, "frame_check: cannot read %s\n", path.c_str());
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 bool matchesAt(const QImage& shot, const QImage& frame, int ox, int oy)
 {
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
-            if ((shot.pixel(ox + x, oy + y) & 0xFFFFFF) != (frame.pixel(x, y) & 0xFFFFFF))
+            if (shot.pixel(ox + x, oy + y) != frame.pixel(x, y))
                 return false;
     return true;
 }
@@ -34,18 +36,26 @@ bool matchesAt(const QImage& shot, const QImage& frame, int ox, int oy)
 
 int main(int argc, char* argv[])
 {
+    const bool anywhere = argc > 1 && std::string(argv[1]) == "--anywhere";
+    if (anywhere) {
+        --argc;
+        ++argv;
+    }
     if (argc != 6) {
-        std::fprintf(stderr, "usage: frame_check <screenshot> <picture folder> <x> <y> <facing>\n");
+        std::fprintf(stderr, "usage: frame_check [--anywhere] <screenshot> <picture folder> <x> <y> <facing>\n");
         return 2;
     }
     const std::string dir = argv[2];
     const int x0 = std::stoi(argv[3]);
     const int y0 = std::stoi(argv[4]);
     const std::string facing = argv[5];
-    const QImage shot = load(argv[1]);
-    QImage frame = load(dir + "/back.jpg");
-    const QImage mask = load(dir + "/m" + facing + ".bmp");
-    const QImage sprite = load(dir + "/" + facing + ".bmp");
+    // Where the screenshot has alpha, its pixels are compared with it: a scene that reaches the
+    // display transparent shows as wrong.
+    const QImage raw = load(argv[1]);
+    const QImage shot = raw.convertToFormat(raw.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage frame = load(dir + "/back.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage mask = load(dir + "/m" + facing + ".bmp").convertToFormat(QImage::Format_RGB32);
+    const QImage sprite = load(dir + "/" + facing + ".bmp").convertToFormat(QImage::Format_RGB32);
     if (shot.isNull() || frame.isNull() || mask.isNull() || sprite.isNull())
         return 2;
     for (int j = 0; j < 32; ++j)
@@ -55,11 +65,15 @@ int main(int argc, char* argv[])
 
     // The menu bar's height depends on the font, so the scene's row is searched for.
     constexpr int kSceneLeft = 4;
-    for (int oy = 0; oy + frame.height() <= shot.height() && oy < 80; ++oy) {
-        if (matchesAt(shot, frame, kSceneLeft, oy)) {
-            std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", kSceneLeft, oy, facing.c_str(),
-                        x0, y0);
-            return 0;
+    const int lastX = anywhere ? shot.width() - frame.width() : kSceneLeft;
+    const int lastY = anywhere ? shot.height() - frame.height() : std::min(80, shot.height() - frame.height());
+    for (int oy = 0; oy <= lastY; ++oy) {
+        for (int ox = anywhere ? 0 : kSceneLeft; ox <= lastX; ++ox) {
+            if (matchesAt(shot, frame, ox, oy)) {
+                std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", ox, oy, facing.c_str(), x0,
+                            y0);
+                return 0;
+            }
         }
     }
     std::fprintf(stderr, "frame_check: the screenshot does not show the expected frame\n");

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The built program under a window manager (openbox in Xvfb), as a desktop shows it: both
+# windows centre their whole frame (the main window on the screen, the dialog on the main
+# window) to within a pixel, and every window, the error box too, carries the icon.
+#
+#   desktop_x11.sh <bin folder>
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+x11_close=$bin/x11_close
+source "$(dirname "$0")/xsession.sh"
+command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill $wm_pid 2>/dev/null || true; cleanup' EXIT
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+until_true 10 wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+# frame <window id>: prints x y width height of the window's frame, decorations included
+frame() {
+  local x y w h l r t b
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
+has_icon() { [ "$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (')" -gt 0 ]; }
+# centred <what> <inner: x y w h> <outer: x y w h>: twice the gap on each side must agree within 2
+centred() {
+  local what=$1
+  shift
+  local dx=$(( ($1 - $5) * 2 + $3 - $7 )) dy=$(( ($2 - $6) * 2 + $4 - $8 ))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "$what is not centred: frame $1,$2 ${3}x$4 in $5,$6 ${7}x$8"
+  echo "desktop: $what centred: frame $1,$2 ${3}x$4 in $5,$6 ${7}x$8"
+}
+
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+"$bin/velkrin" 2>"$work/app.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "no main window: $(cat "$work/app.err")"
+until_true 5 framed "$win" || fail "openbox never framed the main window"
+until_true 5 has_icon "$win" || fail "the main window has no icon"
+xprop -id "$win" WM_CLASS | grep -q '"velkrin"' || fail "WM_CLASS does not name velkrin: $(xprop -id "$win" WM_CLASS)"
+# The window is placed again once its frame is known: wait until it stays put.
+stable() { local a; a=$(frame "$1"); sleep 0.2; [ "$a" = "$(frame "$1")" ]; }
+until_true 5 stable "$win" || fail "the main window keeps moving"
+main=$(frame "$win")
+# shellcheck disable=SC2086
+centred "the main window" $main 0 0 "$screen_w" "$screen_h"
+
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key alt+a
+dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
+until_true 5 framed "$dialog" || fail "openbox never framed the dialog"
+until_true 5 stable "$dialog" || fail "the dialog keeps moving"
+until_true 5 has_icon "$dialog" || fail "the About dialog has no icon"
+# shellcheck disable=SC2086
+centred "the About dialog" $(frame "$dialog") $main
+xdotool key Return
+until_true 5 sh -c "! xdotool search --onlyvisible --name '^About The Author\$' >/dev/null 2>&1" \
+  || fail "Enter did not close the About dialog"
+close_and_check "$win" "desktop"
+
+# The error box of a failed start carries the icon too.
+mkdir "$work/broken"
+cp "$bin/velkrin" "$bin"/*.bmp "$bin"/*.jpg "$work/broken/"
+rm "$work/broken/back.jpg"
+"$work/broken/velkrin" 2>/dev/null &
+app_pid=$!
+report=$(wait_window '^Velkrin cannot start$' 20) || fail "no error report appeared"
+until_true 5 has_icon "$report" || fail "the error box has no icon"
+echo "desktop: the main window, the dialog and the error box carry the icon"
+timeout 5 xdotool windowfocus --sync "$report" 2>/dev/null || true
+xdotool key Return
+wait_exit "$app_pid" 10 || fail "the program did not end after the error report"
+app_pid=
+echo "desktop: PASS"

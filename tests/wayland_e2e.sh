@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The built program on Wayland: weston with its X11 backend inside Xvfb, which takes real
+# input from xdotool, and screenshots of the compositor's own output. The same checks as on
+# X11: frames exact against the formula after keys, the About dialog opens and closes,
+# closing the window exits 0; and maximise and fullscreen requests from the compositor do not
+# end the program.
+#
+#   wayland_e2e.sh <bin folder>
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+x11_close=$bin/x11_close
+source "$(dirname "$0")/xsession.sh"
+command -v weston >/dev/null || fail "weston is not installed (bash tools/install-deps.sh test installs it)"
+[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
+  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/shots"
+socket=velkrin-e2e
+# --debug lets weston-screenshooter in; --idle-time=0 keeps the screen from locking.
+weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 --socket="$socket" \
+  --debug >"$work/weston.log" 2>&1 &
+weston_pid=$!
+trap 'kill $weston_pid 2>/dev/null || true; cleanup' EXIT
+until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -n5 "$work/weston.log")"
+export WAYLAND_DISPLAY=$socket
+weston_window() { xdotool search --classname '^weston-' 2>/dev/null | head -n1 | grep .; }
+compositor=$(until_true 10 weston_window) || fail "weston's window did not appear: $(tail -n5 "$work/weston.log")"
+timeout 5 xdotool windowfocus --sync "$compositor" 2>/dev/null || true
+
+shot() { # takes a screenshot of the compositor's output into $work/shot.png
+  rm -f "$work"/shots/*.png
+  (cd "$work/shots" && timeout 10 weston-screenshooter >/dev/null 2>&1) || return 1
+  mv "$work"/shots/*.png "$work/shot.png"
+}
+shows() { # x y facing: the screen shows that frame somewhere; sets scene_x and scene_y
+  local out
+  shot && out=$("$bin/frame_check" --anywhere "$work/shot.png" "$bin" "$@" 2>/dev/null) || return 1
+  [[ $out =~ \(([0-9]+),\ ([0-9]+)\) ]] && scene_x=${BASH_REMATCH[1]} && scene_y=${BASH_REMATCH[2]}
+}
+expect_frame() { # what, x y facing
+  local what=$1
+  shift
+  if ! until_true 10 shows "$@"; then
+    cp "$work/shot.png" /tmp/velkrin-wayland-shot.png 2>/dev/null || true
+    fail "$what: the screen does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-wayland-shot.png)"
+  fi
+  echo "wayland: $what: frame exact, scene at $scene_x,$scene_y"
+}
+click_at() { # x y on weston's screen. Its pointer follows xdotool's moves only as motion from
+  # where it was, so the pointer is first brought to the corner; then it is taken off the
+  # window, where it would cover the scene.
+  xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.3 click 1 sleep 0.2 mousemove 1010 60
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(cat "$work/app.err")"; }
+
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && QT_QPA_PLATFORM=wayland exec "$bin/velkrin") 2>"$work/app.err" &
+app_pid=$!
+expect_frame "start" 0 0 right
+xdotool key --delay 40 Right Right Down
+expect_frame "after Right Right Down" 32 16 down
+
+# A maximise and a fullscreen request from the compositor (weston's Super+Shift+M and +F).
+for request in super+shift+m super+shift+f; do
+  xdotool key "$request"
+  sleep 0.5 # the request and its answer go round the compositor; nothing to wait on but time
+  alive "$request"
+  expect_frame "after $request" 32 16 down
+done
+
+# The About dialog: Alt+A opens it; while it is open the arrows do not reach the sprite, a
+# maximise request does not end the program, and Enter closes it.
+# How many pixels differ from the screen before the dialog: its 327 x 262 pixels when it is
+# open; a few, the menu and title bar's highlights and the panel's clock, once it is gone.
+cp "$work/shot.png" "$work/before.png"
+changed() { compare -metric AE "$work/shot.png" "$work/before.png" null: 2>&1 | cut -d' ' -f1 || true; }
+xdotool key alt+a
+opened() { shot && [ "$(changed)" -gt 50000 ]; }
+until_true 10 opened || fail "Alt+A showed nothing new on screen"
+xdotool key --delay 40 Right super+shift+m
+sleep 0.5
+alive "a maximise request to the dialog"
+xdotool key Return
+# Closed, the screen is as it was before the dialog, the main window active again.
+closed() { shot && [ "$(changed)" -lt 10000 ]; }
+until_true 10 closed || { cp "$work/shot.png" /tmp/velkrin-wayland-shot.png; fail "Enter did not close the About dialog (kept in /tmp/velkrin-wayland-shot.png)"; }
+# Weston gives the keyboard back to no window when a dialog closes: a click on the scene does.
+click_at $((scene_x + 120)) $((scene_y + 90))
+xdotool key Right
+expect_frame "the dialog closed, one Right after it" 48 16 right
+echo "wayland: the About dialog opened, kept the arrows from the sprite, and closed with Enter"
+
+# Closing: the close button of Qt's own title bar, 305 pixels right of the scene's left edge
+# and 36 above its top with the fonts the tests use.
+click_at $((scene_x + 305)) $((scene_y - 36))
+wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status after closing the window: $(cat "$work/app.err")"
+echo "wayland: closed with exit status 0"
+echo "wayland: PASS"
