@@ -123,10 +123,7 @@ private slots:
     {
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(withoutDisplay());
         run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -147,6 +144,56 @@ private slots:
         qInfo("peak resident memory of a failed start: %ld MB", peakMegabytes);
         QVERIFY(peakMegabytes < 100);
 #endif
+    }
+
+    void commandLineIsAnswered_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray version = "velkrin " VELKRIN_VERSION;
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage:") << QByteArray();
+        QTest::newRow("-h lists the toolkit's options") << QStringList{"-h"} << 0 << QByteArray("-platform") << QByteArray();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
+        QTest::newRow("-v after a toolkit option") << QStringList{"-style", "Fusion", "-v"} << 0 << version << QByteArray();
+        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--frobnicate"} << 1 << QByteArray() << QByteArray("frobnicate");
+        QTest::newRow("stray argument") << QStringList{"-platform", "offscreen", "extra"} << 1 << QByteArray()
+                                        << QByteArray("unexpected argument 'extra'");
+    }
+
+    void commandLineIsAnswered()
+    {
+        // Without any display: help and version must not need one.
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcess run;
+        run.setProcessEnvironment(withoutDisplay());
+        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), arguments);
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        const QByteArray stdoutText = run.readAllStandardOutput();
+        const QByteArray stderrText = run.readAllStandardError();
+        QVERIFY2(run.exitCode() == status, stderrText.constData());
+        QVERIFY2(stdoutText.contains(out), stdoutText.constData());
+        QVERIFY2(stderrText.contains(err), stderrText.constData());
+        if (status == 0)
+            QVERIFY2(stderrText.isEmpty(), stderrText.constData());
+    }
+
+    void platformOnTheCommandLineIsUsed()
+    {
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcess run;
+        run.setProcessEnvironment(withoutDisplay());
+        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {"-platform", "offscreen"});
+        QVERIFY(run.waitForStarted());
+        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
+        run.kill();
+        run.waitForFinished();
     }
 
     void oddlySizedPicturesStillStart_data()
@@ -184,6 +231,14 @@ private slots:
     }
 
 private:
+    static QProcessEnvironment withoutDisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        return env;
+    }
+
     // Puts the nine good pictures beside the program's copy, whatever the last case left.
     static bool freshPictures(const QDir& dir)
     {

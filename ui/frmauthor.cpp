@@ -17,11 +17,13 @@ const QColor kBlack(0, 0, 0);
 const char* const kAuthorText
     = "Velkrin was made by the Velkrin developers, as a small demonstration of drawing a sprite "
       "over a scene with a mask.\n\n"
-      "You may copy it and pass it on to anyone, free of charge, as long as it stays whole and "
-      "unchanged, with its nine picture files and this note. It comes with no warranty of any kind.";
+      "It is free software under the MIT licence: you may use, copy, change and pass it on, "
+      "free of charge or not, as long as the copyright notice and the licence go with it. "
+      "It comes with no warranty of any kind.";
 
-const char* const kContactsText = "Web site: https://velkrin.example.org/\n"
-                                  "E-mail: see the contact page of the web site.";
+const char* const kContactsText
+    = "Source and notes: the project's repository, README.md and LICENSE.\n"
+      "Installed: /usr/share/doc/velkrin and \"man velkrin\".";
 
 FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {

@@ -6,7 +6,7 @@
 int main(int argc, char* argv[])
 {
     velkrin::AnswerCommandLine(argc, argv);
-    if (!velkrin::ScreenExpected())
+    if (!velkrin::ScreenExpected(argc, argv))
         return velkrin::ReportNoScreen();
     QApplication app(argc, argv);
     velkrin::SetUpApplication(app);

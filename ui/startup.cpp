@@ -46,19 +46,22 @@ void SetUpApplication(QApplication& app)
 
 void AnswerCommandLine(int argc, char* argv[])
 {
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) {
+    const char* asked = nullptr;
+    for (int i = 1; i < argc && asked == nullptr; ++i) {
         const std::string_view arg = argv[i];
-        asked = asked || arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "--version" || arg == "-v";
+        if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "--version" || arg == "-v")
+            asked = argv[i];
     }
-    if (!asked)
+    if (asked == nullptr)
         return;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkrin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
     QCommandLineParser parser;
     describe(parser);
-    parser.process(app); // prints and exits for --help and --version
+    // Only the question itself: the toolkit's options around it ("-style Fusion") are not ours
+    // to parse, and without a display there is nothing to take them off first.
+    parser.process(QStringList{QCoreApplication::arguments().value(0), QString::fromLocal8Bit(asked)});
 }
 
 void RefuseUnknownArguments(const QApplication& app)
@@ -78,8 +81,13 @@ std::filesystem::path ExecutableDirectory()
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
-bool ScreenExpected()
+bool ScreenExpected(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") || arg.starts_with("--platform="))
+            return true;
+    }
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }

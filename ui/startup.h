@@ -24,8 +24,9 @@ void RefuseUnknownArguments(const QApplication& app);
 std::filesystem::path ExecutableDirectory();
 
 // Whether there is any screen to show a window on. Without one Qt aborts and blames its own
-// installation; checking first lets the program say what is really missing.
-bool ScreenExpected();
+// installation; checking first lets the program say what is really missing. A platform named
+// on the command line counts: the toolkit is asked to use it.
+bool ScreenExpected(int argc, char* argv[]);
 // Reports that there is no screen. Returns the exit status.
 int ReportNoScreen();
 
