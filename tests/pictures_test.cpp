@@ -2,6 +2,7 @@
 
 #include "bad_files.h"
 #include "fakes.h"
+#include "picture_corpus.h"
 #include "scene/scene.h"
 #include "ui/picture_file.h"
 #include "ui/startup.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -115,6 +117,78 @@ private slots:
         const auto* error = std::get_if<LoadError>(&result);
         QVERIFY(error != nullptr);
         QCOMPARE(error->path, fsPath(file));
+        QVERIFY2(QString::fromStdString(error->reason).contains(reason), error->reason.c_str());
+    }
+
+    void loadsEveryKindOfPicture_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QImage>("expected");
+        for (const auto& file : testing::goodPictures())
+            QTest::newRow(qPrintable(file.name)) << file.bytes << file.expected;
+    }
+
+    void loadsEveryKindOfPicture()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QImage, expected);
+        if (expected.isNull()) // lossy or quantised: the pixels Qt's own reader finds
+            expected = QImage::fromData(content).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!expected.isNull());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("picture"));
+        write(file, content);
+        const auto result = LoadPicture(fsPath(file));
+        const auto* error = std::get_if<LoadError>(&result);
+        QVERIFY2(error == nullptr, error ? error->reason.c_str() : "");
+        const auto& surface = std::get<Surface>(result);
+        QCOMPARE(surface.width(), expected.width());
+        QCOMPARE(surface.height(), expected.height());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (surface.pixel(x, y) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                         .arg(x).arg(y).arg(surface.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16)));
+    }
+
+    void refusesHostilePictures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        for (const auto& file : testing::hostilePictures())
+            QTest::newRow(qPrintable(file.name)) << file.bytes << file.reason;
+        QTest::newRow("BMP claiming 5000 x 5000") << testing::bmpHeader(5000, 5000) << "at most 4096 pixels on a side";
+    }
+
+    void refusesHostilePictures() { refusesBadFiles(); }
+
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << "it is a named pipe, not a picture file";
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << "it is a character device, not a picture file";
+        QTest::newRow("link to /dev/urandom") << "/dev/urandom" << "it is a character device, not a picture file";
+        QTest::newRow("link to itself") << "loop" << "too many levels of symbolic links";
+        QTest::newRow("dangling link") << "/nonexistent/velkrin" << "file not found";
+    }
+
+    void refusesWhatIsNotAFile()
+    {
+        // Each of these once hung the start or read without end.
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("back.jpg"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else if (kind == QLatin1String("loop"))
+            QVERIFY(QFile::link(file, file));
+        else
+            QVERIFY(QFile::link(kind, file));
+        const auto result = LoadPicture(fsPath(file));
+        const auto* error = std::get_if<LoadError>(&result);
+        QVERIFY(error != nullptr);
         QVERIFY2(QString::fromStdString(error->reason).contains(reason), error->reason.c_str());
     }
 
