@@ -28,7 +28,7 @@ namespace {
 
 std::filesystem::path imageDir()
 {
-    return ExecutableDirectory();
+    return ExecutableDirectory().value();
 }
 
 QString imagePath(const QString& name)
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         testing::MemoryControls boxes;
         SpriteState state{48, 16, "up"};
-        const auto error = StartScene(state, boxes.controls(), ExecutableDirectory(), LoadPicture);
+        const auto error = StartScene(state, boxes.controls(), ExecutableDirectory().value(), LoadPicture);
         QDir::setCurrent(before);
         QVERIFY2(!error, error ? error->reason.c_str() : "");
         QCOMPARE(boxes.back[0].image, boxes.back[1].image);

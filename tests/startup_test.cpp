@@ -13,7 +13,10 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -194,6 +197,147 @@ private slots:
         QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
         run.kill();
         run.waitForFinished();
+    }
+
+    void unreachableDisplayIsSaidPlainly_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("X11 display with no server") << QStringList{"DISPLAY=:59"} << "the X11 display \":59\" could not be reached";
+        QTest::newRow("missing Wayland socket") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
+                                                << "the Wayland display \"velkrin-nowhere\" could not be reached";
+        QTest::newRow("platform that does not exist") << QStringList{"QT_QPA_PLATFORM=bogus"}
+                                                      << "there is no display platform called \"bogus\"";
+    }
+
+    void unreachableDisplayIsSaidPlainly()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, said);
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QTemporaryDir runtime;
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString& setting : settings)
+            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {});
+        QVERIFY(run.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit); // no abort, no core
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(err.contains(said), qPrintable(err));
+        QVERIFY2(!err.contains(QLatin1String("Reinstalling")), qPrintable(err));
+    }
+
+    void closedStandardStreamsAreReplaced()
+    {
+        // A launcher may start the program with stderr closed; a file opened next would take
+        // descriptor 2 and receive the toolkit's warnings.
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+        QVERIFY(run.waitForStarted());
+        QVERIFY2(!run.waitForFinished(1500), "the program ended");
+        for (int fd = 0; fd <= 2; ++fd) {
+            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(run.processId()).arg(fd));
+            QVERIFY2(target == QLatin1String("/dev/null"), qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target)));
+        }
+        run.kill();
+        run.waitForFinished();
+    }
+
+    void folderNameThatIsNotUtf8()
+    {
+        // The pictures are found beside the program whatever bytes its folder's name holds.
+        const QByteArray folder = QFile::encodeName(program_.path()) + "/pictures-\xff\xfe";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray copy = folder + "/velkrin";
+        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")), QFile::decodeName(QFile::encodeName(program_.path()) + "/velkrin.tmp")));
+        QCOMPARE(::rename((QFile::encodeName(program_.path()) + "/velkrin.tmp").constData(), copy.constData()), 0);
+        for (const QString& name : pictureNames()) {
+            const QByteArray bytes = velkrin::testing::readAll(binPath(name));
+            const QByteArray to = folder + '/' + QFile::encodeName(name);
+            FILE* out = std::fopen(to.constData(), "wb");
+            QVERIFY(out != nullptr);
+            QCOMPARE(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out), static_cast<std::size_t>(bytes.size()));
+            std::fclose(out);
+        }
+        QTemporaryDir elsewhere;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(elsewhere.path());
+        const QString start = QStringLiteral("exec \"$(printf '%s' \"$1\")/pictures-$(printf '\\377\\376')/velkrin\"");
+        run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
+        QVERIFY(run.waitForStarted());
+        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
+        run.kill();
+        run.waitForFinished();
+
+        // And a picture missing there is looked for there, not in the working directory.
+        QCOMPARE(::unlink((folder + "/up.bmp").constData()), 0);
+        run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitCode(), 1);
+        const QByteArray err = run.readAllStandardError();
+        QVERIFY2(err.contains(folder + "/up.bmp could not be loaded"), err.constData());
+
+        // The toolkit cannot name these files to remove them.
+        for (const QString& name : pictureNames() + QStringList{QStringLiteral("velkrin")})
+            ::unlink((folder + '/' + QFile::encodeName(name)).constData());
+        QCOMPARE(::rmdir(folder.constData()), 0);
+    }
+
+    void lowMemoryEndsWithAMessage_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        for (const int megabytes : {80, 100, 120, 150, 200, 250})
+            QTest::addRow("%d MB", megabytes) << megabytes;
+    }
+
+    void lowMemoryEndsWithAMessage()
+    {
+        // Whatever the limit, the program runs, or it ends with a message and status 1: it
+        // never crashes and never freezes.
+#if defined(VELKRIN_SANITIZE)
+        QSKIP("sanitizers reserve more address space than these limits");
+#else
+        QFETCH(int, megabytes);
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral("/bin/sh"), {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
+                                              QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+        QVERIFY(run.waitForStarted());
+        if (run.waitForFinished(2000)) {
+            const QByteArray err = run.readAllStandardError();
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.exitCode(), 1);
+            QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "), err.constData());
+            return;
+        }
+        // Still running: it must be drawing, not waiting for ever on a thread that never came.
+        const auto cpuTicks = [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(run.processId()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return -1LL;
+            const QList<QByteArray> fields = stat.readAll().split(' ');
+            return fields.size() > 14 ? fields[13].toLongLong() + fields[14].toLongLong() : -1LL;
+        };
+        const long long before = cpuTicks();
+        QTest::qWait(1000);
+        QVERIFY2(cpuTicks() > before, "the program is alive but does nothing");
+        run.kill();
+        run.waitForFinished();
+#endif
     }
 
     void oddlySizedPicturesStillStart_data()

@@ -141,7 +141,10 @@ void frmMain::FitFormFont()
 
 std::optional<LoadError> frmMain::FormLoad()
 {
-    if (auto error = StartScene(state_, controls_, ExecutableDirectory(), LoadPicture))
+    const auto folder = ExecutableDirectory();
+    if (!folder)
+        return LoadError{{}, "the folder that holds the program cannot be found, and its pictures are there"};
+    if (auto error = StartScene(state_, controls_, *folder, LoadPicture))
         return error;
     Timer1.start();
     return std::nullopt;

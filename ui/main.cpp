@@ -5,10 +5,14 @@
 
 int main(int argc, char* argv[])
 {
+    velkrin::MakeStandardDescriptorsSafe();
+    velkrin::EndOnMemoryExhaustion();
     velkrin::AnswerCommandLine(argc, argv);
     if (!velkrin::ScreenExpected(argc, argv))
         return velkrin::ReportNoScreen();
+    velkrin::WatchToolkitFailures(argc, argv);
     QApplication app(argc, argv);
+    velkrin::DisplayConnected();
     velkrin::SetUpApplication(app);
     velkrin::RefuseUnknownArguments(app);
     velkrin::frmMain form;

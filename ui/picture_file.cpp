@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +148,8 @@ struct BmpLayout {
     std::uint32_t bits = 0;
     std::uint32_t compression = kRgb;
     qsizetype pixelOffset = 0;
+    qsizetype paletteOffset = 0;
+    std::uint32_t paletteSize = 0; // entries
 };
 
 // Checks everything a BMP's headers claim against the file before any decoder sees it. A
@@ -217,7 +218,9 @@ std::variant<BmpLayout, std::string> readBmpHeaders(const QByteArray& bytes)
     }
     const std::uint32_t paletteSize = coloursUsed != 0 ? coloursUsed : layout.bits <= 8 ? paletteMax : 0;
     const qsizetype masks = layout.compression == kBitFields && infoSize == 40 ? 12 : 0;
-    const qsizetype headersEnd = kFileHeader + infoSize + masks + paletteEntry * paletteSize;
+    layout.paletteOffset = kFileHeader + infoSize + masks;
+    layout.paletteSize = paletteSize;
+    const qsizetype headersEnd = layout.paletteOffset + paletteEntry * paletteSize;
     layout.pixelOffset = readLe(bytes, 10, 4);
     if (layout.pixelOffset < headersEnd) {
         return notValid("its pixel data would start at byte " + std::to_string(layout.pixelOffset)
@@ -258,47 +261,62 @@ QByteArray widenedBmp(const QByteArray& bytes)
     return widened;
 }
 
-// Walks run-length coded pixel data as the decoder will, and marks which pixels it sets. The
-// format leaves pixels untouched where a line or the bitmap ends early or a jump skips them;
-// those are the ones not marked. Data that stops before its end-of-bitmap marker is cut.
-std::variant<std::vector<bool>, std::string> runLengthCoverage(const QByteArray& bytes, const BmpLayout& layout)
+// Decodes run-length coded pixel data. The format leaves pixels untouched where a line or the
+// bitmap ends early or a jump skips them, and the toolkit's reader leaves them unwritten; here
+// they stay the surface's black. Data that stops before its end-of-bitmap marker is cut.
+std::variant<Surface, std::string> decodeRunLength(const QByteArray& bytes, const BmpLayout& layout)
 {
-    std::vector<bool> set(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), false);
-    const int perByte = layout.compression == kRle8 ? 1 : 2;
+    std::vector<std::uint32_t> palette(layout.paletteSize);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = 0xFF000000 | (readLe(bytes, layout.paletteOffset + static_cast<qsizetype>(i) * 4, 4) & 0xFFFFFF);
+
+    Surface surface(layout.width, layout.height);
+    const bool rle8 = layout.compression == kRle8;
     qsizetype at = layout.pixelOffset;
     std::int64_t x = 0;
     std::int64_t row = 0; // counted from the bottom, as stored
-    auto mark = [&](std::int64_t count) {
-        for (std::int64_t i = 0; i < count; ++i, ++x)
-            if (x < layout.width && row < layout.height)
-                set[static_cast<std::size_t>((layout.height - 1 - row) * layout.width + x)] = true;
+    std::string badIndex;
+    auto put = [&](std::uint32_t index) {
+        if (index >= palette.size() && badIndex.empty())
+            badIndex = notValid("its run-length data uses colour " + std::to_string(index) + " of a palette of "
+                                + std::to_string(palette.size()));
+        if (x < layout.width && row < layout.height && index < palette.size())
+            surface.setPixel(static_cast<int>(x), static_cast<int>(layout.height - 1 - row), palette[index]);
+        ++x;
     };
+    auto byteAt = [&](qsizetype i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
     const std::string cut = cutShort("its run-length data stops before the end-of-bitmap marker");
     for (;;) {
+        if (!badIndex.empty())
+            return badIndex;
         if (at + 2 > bytes.size())
             return cut;
-        const int count = static_cast<std::uint8_t>(bytes[at]);
-        const int code = static_cast<std::uint8_t>(bytes[at + 1]);
+        const std::uint32_t count = byteAt(at);
+        const std::uint32_t code = byteAt(at + 1);
         at += 2;
-        if (count > 0) {
-            mark(count);
+        if (count > 0) { // a run of one index, or of two alternating ones
+            for (std::uint32_t i = 0; i < count; ++i)
+                put(rle8 ? code : (i % 2 == 0 ? code >> 4 : code & 0xF));
         } else if (code == 0) { // end of line
             x = 0;
             ++row;
         } else if (code == 1) { // end of bitmap
-            return set;
+            return surface;
         } else if (code == 2) { // jump right and up
             if (at + 2 > bytes.size())
                 return cut;
-            x += static_cast<std::uint8_t>(bytes[at]);
-            row += static_cast<std::uint8_t>(bytes[at + 1]);
+            x += byteAt(at);
+            row += byteAt(at + 1);
             at += 2;
         } else { // literal pixels, padded to a whole 16-bit word
-            const qsizetype dataBytes = (code + perByte - 1) / perByte;
-            at += (dataBytes + 1) / 2 * 2;
-            if (at > bytes.size())
+            const qsizetype dataBytes = rle8 ? code : (code + 1) / 2;
+            if (at + dataBytes > bytes.size())
                 return cut;
-            mark(code);
+            for (std::uint32_t i = 0; i < code; ++i) {
+                const std::uint32_t b = byteAt(at + (rle8 ? i : i / 2));
+                put(rle8 ? b : (i % 2 == 0 ? b >> 4 : b & 0xF));
+            }
+            at += (dataBytes + 1) / 2 * 2;
         }
     }
 }
@@ -358,6 +376,35 @@ std::string decoderReason(const QImageReader& reader)
     return reader.errorString().toStdString();
 }
 
+// Decodes with the toolkit's reader, whose opaque format is the surface's own: 0xFFRRGGBB.
+std::variant<Surface, std::string> decodeWithReader(const QByteArray& bytes, const QByteArray& format,
+                                                    const std::optional<BmpLayout>& bmp)
+{
+    QBuffer buffer;
+    buffer.setData(bmp ? widenedBmp(bytes) : bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // The BMP reader reports a top-down picture's height as negative; the checked header says.
+    const QSize size = bmp ? QSize(bmp->width, bmp->height) : reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return notValid(decoderReason(reader));
+    if (std::string large = tooLarge(size.width(), size.height()); !large.empty())
+        return large;
+
+    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return notValid(decoderReason(reader));
+    if (image.size() != size)
+        return notValid("its picture data cannot be decoded");
+    Surface surface(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        auto to = surface.row(y);
+        std::copy_n(from, to.size(), to.data());
+    }
+    return surface;
+}
+
 bool startsWith(const QByteArray& bytes, std::string_view magic)
 {
     return bytes.startsWith(QByteArrayView(magic.data(), static_cast<qsizetype>(magic.size())));
@@ -380,59 +427,18 @@ std::variant<Surface, std::string> DecodePicture(const QByteArray& bytes)
         return notValid("it is neither a BMP nor a JPEG file");
 
     std::optional<BmpLayout> bmp;
-    std::vector<bool> coverage; // for run-length data: the pixels it sets
     if (format == "bmp") {
         auto layout = readBmpHeaders(bytes);
         if (auto* problem = std::get_if<std::string>(&layout))
             return std::move(*problem);
         bmp = std::get<BmpLayout>(layout);
-        if (bmp->compression == kRle8 || bmp->compression == kRle4) {
-            auto walked = runLengthCoverage(bytes, *bmp);
-            if (auto* problem = std::get_if<std::string>(&walked))
-                return std::move(*problem);
-            coverage = std::move(std::get<std::vector<bool>>(walked));
-        }
     } else if (std::string problem = jpegProblem(bytes); !problem.empty()) {
         return problem;
     }
 
-    QBuffer buffer;
-    buffer.setData(bmp ? widenedBmp(bytes) : bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    // The BMP reader reports a top-down picture's height as negative; the checked header says.
-    const QSize size = bmp ? QSize(bmp->width, bmp->height) : reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return notValid(decoderReason(reader));
-    if (std::string large = tooLarge(size.width(), size.height()); !large.empty())
-        return large;
-
-    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return notValid(decoderReason(reader));
-    if (image.size() != size)
-        return notValid("its picture data cannot be decoded");
-
-    try {
-        // The toolkit's opaque format is the surface's own: 0xFFRRGGBB.
-        Surface surface(image.width(), image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            auto to = surface.row(y);
-            if (coverage.empty()) {
-                std::copy_n(from, to.size(), to.data());
-                continue;
-            }
-            // What the run-length data left untouched stays the surface's black.
-            for (std::size_t x = 0; x < to.size(); ++x)
-                if (coverage[static_cast<std::size_t>(y) * to.size() + x])
-                    to[x] = from[x];
-        }
-        return surface;
-    } catch (const std::bad_alloc&) {
-        return "there is not enough memory to hold a picture of " + std::to_string(image.width()) + " x "
-            + std::to_string(image.height()) + " pixels";
-    }
+    if (bmp && (bmp->compression == kRle8 || bmp->compression == kRle4))
+        return decodeRunLength(bytes, *bmp);
+    return decodeWithReader(bytes, format, bmp);
 }
 
 std::variant<Surface, LoadError> LoadPicture(const std::filesystem::path& path)
