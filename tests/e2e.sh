@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program in a real X window: started from another directory, driven by real key
 # presses, its window's pixels checked against the frame the picture files say it must show;
-# then closed, and started once more with a picture missing.
+# then closed; started with its standard streams closed; and once more with a picture missing.
 #
 #   e2e.sh <bin folder>
 set -euo pipefail
@@ -31,7 +31,18 @@ echo "e2e: the frame after seven keys is exact"
 close_and_check "$win" "e2e"
 echo "e2e: closed with exit status 0"
 
-# 2. With a picture missing: the error report, no main window, a failing exit status.
+# 2. Started as some launchers do, with stdin, stdout and stderr closed: the display
+# connection must not take one of their numbers. Several starts, as it went wrong only in some.
+for i in 1 2 3 4 5; do
+  (cd "$work/elsewhere" && exec "$bin/velkrin" 0<&- 1>&- 2>&-) &
+  app_pid=$!
+  win=$(wait_window '^Velkrin$' 20) || fail "start $i with closed standard streams showed no window"
+  until_true 5 shows 0 0 right || fail "start $i with closed standard streams drew no frame"
+  close_and_check "$win" "e2e"
+done
+echo "e2e: five starts with stdin, stdout and stderr closed drew their frames and closed"
+
+# 3. With a picture missing: the error report, no main window, a failing exit status.
 mkdir "$work/broken"
 cp "$bin/velkrin" "$bin"/*.bmp "$bin"/*.jpg "$work/broken/"
 rm "$work/broken/mleft.bmp"

@@ -16,10 +16,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 using namespace velkrin;
 
@@ -111,15 +113,23 @@ QColor textColour(const QPlainTextEdit& text)
     return text.palette().color(QPalette::Text);
 }
 
-class Counter : public QObject {
+// Records the regions of the paint events a widget receives.
+class PaintLog : public QObject {
 public:
-    int paints = 0;
+    std::vector<QRegion> regions;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        paints += e->type() == QEvent::Paint ? 1 : 0;
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
         return false;
     }
 };
+
+// The scene as the screen shows it, pixel for pixel.
+bool screenShows(PictureBoxWidget& scene, const QImage& expected)
+{
+    return scene.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected;
+}
 
 } // namespace
 
@@ -336,8 +346,7 @@ private slots:
         const QColor black(0, 0, 0);
         QColor defaultColour;
 
-        Counter ticks;
-        child(&form, "picBack0")->installEventFilter(&ticks);
+        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
         const SpriteState before = form.State();
         whileAboutIsOpen(menu, [&](frmAuthor& dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -372,8 +381,8 @@ private slots:
             // The main window takes no keys now, but its timer keeps drawing.
             QTest::keyClick(&form, Qt::Key_Right);
             QTest::keyClick(&dialog, Qt::Key_Down);
-            const int paints = ticks.paints;
-            QTRY_VERIFY(ticks.paints > paints + 5);
+            ticks.clear();
+            QTRY_VERIFY(ticks.count() > 5);
 
             auto* scroll = text1->verticalScrollBar();
             scroll->setValue(scroll->maximum());
@@ -424,17 +433,71 @@ private slots:
         }
     }
 
+    void onlyWhatChangedIsPresented()
+    {
+        frmMain form;
+        QVERIFY(showLoaded(form));
+        auto* scene = child<PictureBoxWidget>(&form, "picBack0");
+        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
+        PaintLog paints;
+        scene->installEventFilter(&paints);
+        auto settle = [&] { // twenty ticks at least
+            ticks.clear();
+            QTRY_VERIFY(ticks.count() >= 20);
+        };
+        QTRY_VERIFY(screenShows(*scene, expectedFrame(0, 0, "right")));
+
+        // Still: tick after tick composes the frame, and nothing reaches the screen.
+        settle();
+        paints.regions.clear();
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{0});
+
+        // A move: the old square and the new, once.
+        QTest::keyClick(&form, Qt::Key_Right);
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{1});
+        QVERIFY(QRect(0, 0, 48, 32).contains(paints.regions[0].boundingRect()));
+        QVERIFY(screenShows(*scene, expectedFrame(16, 0, "right")));
+
+        // A turn at the edge: within the sprite's own square.
+        paints.regions.clear();
+        QTest::keyClick(&form, Qt::Key_Up);
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{1});
+        QVERIFY(QRect(16, 0, 32, 32).contains(paints.regions[0].boundingRect()));
+        QVERIFY(screenShows(*scene, expectedFrame(16, 0, "up")));
+
+        // Painted for any other reason (an expose), the whole box; then quiet again.
+        paints.regions.clear();
+        scene->update();
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{1});
+        QCOMPARE(paints.regions[0], QRegion(scene->rect()));
+        paints.regions.clear();
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{0});
+
+        // Hidden and shown again, as a minimised window is restored, after moving unseen.
+        form.hide();
+        QTest::keyClick(&form, Qt::Key_Down);
+        settle();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        settle();
+        QVERIFY(screenShows(*scene, expectedFrame(16, 16, "down")));
+    }
+
     void closingTheWindowStopsTheTimer()
     {
         frmMain form;
         QVERIFY(showLoaded(form));
-        Counter ticks;
-        child(&form, "picBack0")->installEventFilter(&ticks);
-        QTRY_VERIFY(ticks.paints > 0);
+        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() > 0);
         QVERIFY(form.close());
-        const int paints = ticks.paints;
+        ticks.clear();
         QTest::qWait(30);
-        QCOMPARE(ticks.paints, paints);
+        QCOMPARE(ticks.count(), 0);
     }
 };
 

@@ -76,6 +76,7 @@ frmMain::frmMain()
 
     FitFormFont();
 
+    Timer1.setParent(this); // found by name among the window's controls, like the others
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(1);

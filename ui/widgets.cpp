@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velkrin {
 namespace {
 
@@ -104,7 +106,35 @@ void PictureBoxWidget::SetPicture(Surface picture)
 
 void PictureBoxWidget::Refresh()
 {
-    repaint();
+    // The timer composes a frame every millisecond, and most are the frame already on the
+    // screen; only what differs goes to the display: nothing for a still scene, the old and
+    // the new square for a move.
+    const QRect changed = changedSincePresented();
+    if (!changed.isEmpty())
+        repaint(changed);
+}
+
+QRect PictureBoxWidget::changedSincePresented() const
+{
+    if (presented_.width() != image_.width() || presented_.height() != image_.height())
+        return rect();
+    int top = -1;
+    int bottom = -1;
+    int left = image_.width();
+    int right = -1;
+    for (int y = 0; y < image_.height(); ++y) {
+        const auto now = image_.row(y);
+        const auto shown = presented_.row(y);
+        const auto first = std::mismatch(now.begin(), now.end(), shown.begin()).first;
+        if (first == now.end())
+            continue;
+        const auto last = std::mismatch(now.rbegin(), now.rend(), shown.rbegin()).first;
+        left = std::min(left, static_cast<int>(first - now.begin()));
+        right = std::max(right, static_cast<int>(now.rend() - last) - 1);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent* event)
@@ -122,10 +152,20 @@ void PictureBoxWidget::paintEvent(QPaintEvent* event)
         view_ = QImage(reinterpret_cast<const uchar*>(image_.data()), image_.width(), image_.height(),
                        image_.bytesPerLine(), QImage::Format_RGB32);
     }
+    // Whatever is painted is what the screen will show, whoever asked for it: a refresh, or
+    // the window system after an expose, a restore or a change of pixel density.
+    if (presented_.width() != image_.width() || presented_.height() != image_.height())
+        presented_ = Surface(image_.width(), image_.height());
     // No smoothing is asked for, so on a high-density screen the picture is scaled by
     // repeating pixels and stays sharp.
-    const QRect area = event->rect() & view_.rect();
-    painter.drawImage(area, view_, area);
+    for (const QRect& part : event->region()) {
+        const QRect area = part & view_.rect();
+        if (area.isEmpty())
+            continue;
+        painter.drawImage(area, view_, area);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::copy_n(image_.row(y).begin() + area.left(), area.width(), presented_.row(y).begin() + area.left());
+    }
 }
 
 PanelWidget::PanelWidget(QWidget* parent)
