@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program under a window manager (openbox in Xvfb), as a desktop shows it: both
 # windows centre their whole frame (the main window on the screen, the dialog on the main
-# window) to within a pixel, and every window, the error box too, carries the icon.
+# window) to within a pixel, and every window, the error box too, carries the icon. The scene
+# on screen stays exact after the dialog closes over it and after a minimise and a restore.
 #
 #   desktop_x11.sh <bin folder>
 set -euo pipefail
@@ -50,7 +51,12 @@ main=$(frame "$win")
 # shellcheck disable=SC2086
 centred "the main window" $main 0 0 "$screen_w" "$screen_h"
 
+shows() { # x y facing: the window on screen shows that frame
+  import -window "$win" "$work/shot.png" 2>/dev/null && "$bin/frame_check" "$work/shot.png" "$bin" "$@" >/dev/null 2>&1
+}
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --delay 30 Right Down
+until_true 5 shows 16 16 down || fail "the frame after two keys is wrong"
 xdotool key alt+a
 dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
 until_true 5 framed "$dialog" || fail "openbox never framed the dialog"
@@ -61,6 +67,18 @@ centred "the About dialog" $(frame "$dialog") $main
 xdotool key Return
 until_true 5 sh -c "! xdotool search --onlyvisible --name '^About The Author\$' >/dev/null 2>&1" \
   || fail "Enter did not close the About dialog"
+until_true 5 shows 16 16 down || fail "the frame is wrong after the dialog closed over it"
+echo "desktop: the scene is exact after the dialog closed over it"
+iconic() { xprop -id "$win" WM_STATE 2>/dev/null | grep -q 'Iconic'; }
+xdotool windowminimize "$win"
+until_true 5 iconic || fail "the main window did not minimise"
+xdotool windowactivate "$win" 2>/dev/null || true
+until_true 5 sh -c "! xprop -id $win WM_STATE | grep -q Iconic" || fail "the main window was not restored"
+until_true 5 shows 16 16 down || fail "the frame is wrong after a minimise and a restore"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key Left
+until_true 5 shows 0 16 left || fail "the frame after a key following the restore is wrong"
+echo "desktop: the scene is exact after a minimise and a restore, and follows the keys after it"
 close_and_check "$win" "desktop"
 
 # The error box of a failed start carries the icon too.
