@@ -1,63 +1,81 @@
 #!/usr/bin/env bash
-# Velkrin against a bare Qt window, side by side in real X windows: frames per second, CPU,
-# start-up time, peak memory and key-to-screen latency, medians over alternating rounds.
+# Velkrin in real windows against floors and peers, medians over alternating rounds:
+# - still scene: CPU of the program and of the display server, as shares of one core, under
+#   Xvfb and under weston (headless, pixman), against the floor of bench/floor.cpp (a Qt window
+#   whose 1 ms precise timer composes the frame and never presents it; --empty: does nothing);
+# - key to screen (an XTEST key, then polling until the sprite's new square shows), against
+#   bench/sdl2_peer.cpp (SDL2, software surface) and bench/xlib_peer.cpp (raw Xlib + MIT-SHM);
+# - start-up to first paint and peak memory, against bench/baseline.cpp, a bare Qt window, with
+#   and without one label.
 #
-#   bash bench/realwindow.sh [rounds (default 5)] [seconds per frame count (default 4)]
+#   bash bench/realwindow.sh [rounds (default 5)] [seconds per CPU sample (default 5)]
 #                            [extra start-ups per round (default 5)]
-# Builds the bench preset first. Uses the display in DISPLAY if there is one, else its own Xvfb.
+# Builds the bench preset first, and runs its own Xvfb and weston.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
-seconds=${2:-4}
+seconds=${2:-5}
 starts=${3:-5}
 
 bash tools/install-deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=$PWD/build/bench/bin
-reuse_display=1
 source tests/xsession.sh
 hz=$(getconf CLK_TCK)
 
 stop() { kill "$1"; wait_exit "$1" 10 || fail "pid $1 did not end when stopped"; }
-
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# measure <name> <window title> <scene x> <scene y> <program> [args]: one round, one line of figures
-measure() {
-  local out pid win t1 c0 c1 frames fps
-  local name=$1 title=$2 x=$3 y=$4
-  shift 4
-  out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
-  local startup=${out% *}
-  pid=${out#* }
-  win=$(xdotool search --name "^$title\$" | head -n1)
-  sleep 1
-  c0=$(cpu_ticks "$pid")
-  read -r frames t1 fps < <("$bin/xprobe" frames "$win" "$seconds")
-  c1=$(cpu_ticks "$pid")
-  local cpu_s cpu_per_s cpu_per_frame
-  cpu_s=$(echo "($c1 - $c0) / $hz" | bc -l)
-  cpu_per_s=$(echo "$cpu_s / $t1" | bc -l)
-  cpu_per_frame=$(echo "$cpu_s * 1000000 / $frames" | bc -l)
-  local lat
-  lat=$("$bin/xprobe" latency "$win" 50 "$x" "$y" 0 0 || true)
-  local peak
-  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  stop "$pid"
-  # name fps cpu/s cpu-us/frame startup-ms peak-kB lat-median lat-p95
-  echo "$name $fps $cpu_per_s $cpu_per_frame $startup $peak ${lat% * *}"
+# still_cpu <program pid> <server pid>: "program% server%" of one core over $seconds, no input
+still_cpu() {
+  local p0 s0 p1 s1 t0 t1
+  p0=$(cpu_ticks "$1"); s0=$(cpu_ticks "$2"); t0=$(date +%s.%N)
+  sleep "$seconds"
+  p1=$(cpu_ticks "$1"); s1=$(cpu_ticks "$2"); t1=$(date +%s.%N)
+  echo "$(echo "($p1 - $p0) * 100 / $hz / ($t1 - $t0)" | bc -l) $(echo "($s1 - $s0) * 100 / $hz / ($t1 - $t0)" | bc -l)"
 }
 
-# start_only <name> <window title> <program> [args]: one more start-up time, in the same
-# column as measure's. Start-up varies most from launch to launch, so it gets more samples.
-start_only() {
-  local out pid name=$1 title=$2
-  shift 2
+# x11 <name> <window title> <scene x> <scene y> <measure latency: 1|0> <program> [args]
+# One round under Xvfb: name startup-ms peak-kB cpu% server% latency-median latency-p95
+x11() {
+  local name=$1 title=$2 x=$3 y=$4 keys=$5 out pid win cpu lat="- - - -" peak
+  shift 5
   out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
   pid=${out#* }
+  win=$(wait_window "^$title\$" 10) || fail "$name showed no window named $title"
+  sleep 1
+  cpu=$(still_cpu "$pid" "$xvfb_pid")
+  if [ "$keys" = 1 ]; then lat=$("$bin/xprobe" latency "$win" 50 "$x" "$y" 0 0 || echo "- - - -"); fi
+  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   stop "$pid"
-  echo "$name - - - ${out% *} - - -"
+  echo "$name ${out% *} $peak $cpu ${lat% * *}"
+}
+
+start_only() { # <name> <window title> <program> [args]: one more start-up time
+  local out name=$1 title=$2
+  shift 2
+  out=$(cd "$work" && "$bin/xprobe" startup "$title" -- "$@")
+  stop "${out#* }"
+  echo "$name ${out% *} - - - - -"
+}
+
+# weston, headless with pixman, on a socket of its own
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=headless-backend.so --use-pixman --socket=velkrin-bench --idle-time=0 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+trap 'kill $weston_pid 2>/dev/null || true; cleanup' EXIT
+until_true 10 test -S "$XDG_RUNTIME_DIR/velkrin-bench" || fail "weston did not start: $(tail -n3 "$work/weston.log")"
+wayland() { # <name> <program> [args]: name - - cpu% compositor% - -
+  local name=$1 pid cpu
+  shift
+  (cd "$work" && WAYLAND_DISPLAY=velkrin-bench QT_QPA_PLATFORM=wayland exec "$@") 2>>"$work/wayland.err" &
+  pid=$!
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "$name did not start under weston: $(tail -n3 "$work/wayland.err")"
+  cpu=$(still_cpu "$pid" "$weston_pid")
+  stop "$pid"
+  echo "$name - - $cpu - -"
 }
 
 # The scene's place in the program's window, from a screenshot and the expected first frame.
@@ -70,35 +88,55 @@ if [[ $scene =~ \(([0-9]+),\ ([0-9]+)\) ]]; then sx=${BASH_REMATCH[1]}; sy=${BAS
 
 : > "$work/rows"
 for round in $(seq "$rounds"); do
-  measure velkrin Velkrin "$sx" "$sy" "$bin/velkrin" >> "$work/rows"
-  measure baseline Baseline 0 0 "$bin/velkrin_baseline" >> "$work/rows"
-  measure text Baseline 0 0 "$bin/velkrin_baseline" --label >> "$work/rows"
-  for _ in $(seq "$starts"); do
-    start_only velkrin Velkrin "$bin/velkrin" >> "$work/rows"
-    start_only baseline Baseline "$bin/velkrin_baseline" >> "$work/rows"
-    start_only text Baseline "$bin/velkrin_baseline" --label >> "$work/rows"
-  done
+  {
+    x11 velkrin Velkrin "$sx" "$sy" 1 "$bin/velkrin"
+    x11 floor Floor 0 0 0 "$bin/velkrin_floor"
+    x11 empty Floor 0 0 0 "$bin/velkrin_floor" --empty
+    x11 sdl2 SDL2Peer 0 0 1 "$bin/sdl2_peer"
+    x11 xlib XlibPeer 0 0 1 "$bin/xlib_peer"
+    x11 baseline Baseline 0 0 0 "$bin/velkrin_baseline"
+    x11 text Baseline 0 0 0 "$bin/velkrin_baseline" --label
+    wayland w-velkrin "$bin/velkrin"
+    wayland w-floor "$bin/velkrin_floor"
+    wayland w-empty "$bin/velkrin_floor" --empty
+    for _ in $(seq "$starts"); do
+      start_only velkrin Velkrin "$bin/velkrin"
+      start_only baseline Baseline "$bin/velkrin_baseline"
+      start_only text Baseline "$bin/velkrin_baseline" --label
+    done
+  } >> "$work/rows"
   echo "round $round of $rounds done" >&2
 done
 
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 col() { awk -v n="$1" -v c="$2" '$1 == n && $c != "-" {print $c}' "$work/rows" | median; }
+sum() { echo "$(col "$1" 4) + $(col "$1" 5)" | bc -l; }
 
 echo
-echo "Velkrin against a bare Qt window: $where, $rounds rounds, medians ($((rounds * (starts + 1))) start-ups each)"
+echo "Velkrin in real windows: $rounds rounds of $seconds s, medians ($((rounds * (starts + 1))) start-ups each)"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -r)"
-echo "('with text' is the baseline showing one label: the cost of bringing in the fonts)"
-printf '%-26s %11s %11s %8s %9s %10s %s\n' "" velkrin baseline ratio "with text" "ratio" goal
-row() { # label column goal
-  local a b t
-  a=$(col velkrin "$2"); b=$(col baseline "$2"); t=$(col text "$2")
-  printf '%-26s %11.3f %11.3f %8.2f %9.3f %10.2f %s\n' "$1" "$a" "$b" "$(echo "$a / $b" | bc -l)" "$t" \
-    "$(echo "$a / $t" | bc -l)" "$3"
-}
-row "frames per second" 2 ">= 0.97"
-row "CPU seconds per second" 3 ""
-row "CPU microseconds / frame" 4 "<= 1.2"
-row "start-up to first paint ms" 5 "<= 1.2"
-row "peak resident memory kB" 6 "<= 1.15"
-row "key to screen median ms" 7 ""
-row "key to screen p95 ms" 8 "<= 3 ms"
+echo
+echo "Still scene, % of one core (program + display server):"
+printf '  %-34s %8s %8s %8s\n' "" program server total
+for n in velkrin floor empty sdl2 xlib; do
+  printf '  %-34s %8.2f %8.2f %8.2f\n' "Xvfb: $n" "$(col $n 4)" "$(col $n 5)" "$(sum $n)"
+done
+for n in w-velkrin w-floor w-empty; do
+  printf '  %-34s %8.2f %8.2f %8.2f\n' "weston: ${n#w-}" "$(col $n 4)" "$(col $n 5)" "$(sum $n)"
+done
+printf '  %-34s %8.2f   (goal below 4 %%)\n' "Xvfb: velkrin / floor" "$(echo "$(sum velkrin) / $(sum floor)" | bc -l)"
+printf '  %-34s %8.2f\n' "weston: velkrin / floor" "$(echo "$(sum w-velkrin) / $(sum w-floor)" | bc -l)"
+echo
+echo "Key to screen under Xvfb, ms:"
+printf '  %-34s %8s %8s\n' "" median p95
+for n in velkrin sdl2 xlib; do
+  printf '  %-34s %8.3f %8.3f\n' "$n" "$(col $n 6)" "$(col $n 7)"
+done
+echo "  (goal: velkrin p95 <= 2.5 ms)"
+echo
+echo "Start-up and memory under Xvfb ('text' is the bare window with one label):"
+printf '  %-34s %8s %8s %8s %8s\n' "" velkrin baseline text ratio
+printf '  %-34s %8.1f %8.1f %8.1f %8.2f   (goal <= 1.25 x text)\n' "start-up to first paint, ms" \
+  "$(col velkrin 2)" "$(col baseline 2)" "$(col text 2)" "$(echo "$(col velkrin 2) / $(col text 2)" | bc -l)"
+printf '  %-34s %8.0f %8.0f %8.0f %8.2f\n' "peak resident memory, kB" \
+  "$(col velkrin 3)" "$(col baseline 3)" "$(col text 3)" "$(echo "$(col velkrin 3) / $(col text 3)" | bc -l)"

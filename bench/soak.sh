@@ -75,7 +75,7 @@ echo "$minutes $end_rss" >>"$work/rss"
 echo "soak: resident memory by minute (kB): $(awk '{printf "%s:%s ", $1, $2}' "$work/rss")"
 mid_rss=$(awk -v half="$(echo "$minutes / 2" | bc)" '$1 <= half {v = $2} END {print v}' "$work/rss")
 echo "soak: growth in the first half: $((mid_rss - start_rss)) kB; in the second half: $((end_rss - mid_rss)) kB"
-echo "soak: frames drawn: $frames in ${elapsed} s ($fps per second)"
+echo "soak: frames that reached the screen: $frames in ${elapsed} s (a still scene presents none)"
 echo "soak: resident memory at end: $end_rss kB (growth $((end_rss - start_rss)) kB)"
 
 # Still responsive: presses must show on screen. Leave the corner the random walk left it in.

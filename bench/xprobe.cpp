@@ -69,9 +69,17 @@ bool nameIs(Display* display, Window window, const char* name)
     return same;
 }
 
+// A window can go before the probe reaches it (SDL2 maps a first window and replaces it); the
+// request on it fails, and the probe waits for the next window of that name.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 int startup(const char* name, char** command)
 {
     Display* display = openDisplay();
+    XSetErrorHandler(ignoreError);
     const int damageNotify = damageEventBase(display) + XDamageNotify;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -94,6 +102,9 @@ int startup(const char* name, char** command)
         if (event.type == MapNotify && window == 0 && nameIs(display, event.xmap.window, name)) {
             window = event.xmap.window;
             XDamageCreate(display, window, XDamageReportNonEmpty);
+        } else if ((event.type == DestroyNotify && event.xdestroywindow.window == window)
+                   || (event.type == UnmapNotify && event.xunmap.window == window)) {
+            window = 0;
         } else if (window != 0 && event.type == damageNotify) {
             std::printf("%.1f %d\n", millisSince(start), pid);
             return 0;

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace velkrin {
 namespace {
@@ -125,9 +126,9 @@ QRect PictureBoxWidget::changedSincePresented() const
     for (int y = 0; y < image_.height(); ++y) {
         const auto now = image_.row(y);
         const auto shown = presented_.row(y);
+        if (std::memcmp(now.data(), shown.data(), now.size_bytes()) == 0)
+            continue; // most rows, most ticks: the library's compare is the fast one
         const auto first = std::mismatch(now.begin(), now.end(), shown.begin()).first;
-        if (first == now.end())
-            continue;
         const auto last = std::mismatch(now.rbegin(), now.rend(), shown.rbegin()).first;
         left = std::min(left, static_cast<int>(first - now.begin()));
         right = std::max(right, static_cast<int>(now.rend() - last) - 1);
