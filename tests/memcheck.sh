@@ -9,6 +9,8 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 export QT_QPA_PLATFORM=offscreen
 "$bin/picture_probe" corpus "$corpus" "$bin"
+# CMYK, as print workflows write JPEGs; the toolkit cannot write one, ImageMagick can.
+convert "$bin/back.jpg" -colorspace CMYK "$corpus/good-cmyk.jpg"
 valgrind --quiet --error-exitcode=3 --errors-for-leak-kinds=none --leak-check=no \
   "$bin/picture_probe" load "$corpus"/* >"$corpus/probe.log" 2>"$corpus/valgrind.log" || {
   status=$?
