@@ -15,7 +15,11 @@ valgrind --quiet --error-exitcode=3 --errors-for-leak-kinds=none --leak-check=no
   "$bin/picture_probe" load "$corpus"/* >"$corpus/probe.log" 2>"$corpus/valgrind.log" || {
   status=$?
   cat "$corpus/probe.log" "$corpus/valgrind.log"
-  [ "$status" -eq 3 ] && echo "memcheck: memory errors while loading the corpus" || echo "memcheck: a good picture was refused or a broken one loaded"
+  case $status in
+    3) echo "memcheck: memory errors while loading the corpus" ;;
+    1) echo "memcheck: a good picture was refused or a broken one loaded" ;;
+    *) echo "memcheck: valgrind or the probe failed (exit $status)" ;;
+  esac
   exit 1
 }
 echo "memcheck: $(grep -c '^loaded' "$corpus/probe.log") pictures loaded, $(grep -c '^refused' "$corpus/probe.log") files refused, no memory errors; PASS"
