@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("BMP claiming 5000 x 5000") << testing::bmpHeader(5000, 5000) << "at most 4096 pixels on a side";
     }
 
+    // The same check as refusesBadFiles, over the corpus of hostile files.
     void refusesHostilePictures() { refusesBadFiles(); }
 
     void refusesWhatIsNotAFile_data()

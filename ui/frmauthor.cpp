@@ -60,6 +60,10 @@ QPlainTextEdit* makeText(FrameWidget* frame, const char* name, const char* acces
 
 void SetTextColour(QPlainTextEdit& text, QColor colour)
 {
+    // The mouse moves many times over a frame; a new palette each time would be a new one for
+    // the style to cache its drawing by.
+    if (text.palette().color(QPalette::Text) == colour)
+        return;
     QPalette palette = text.palette();
     palette.setColor(QPalette::Text, colour);
     text.setPalette(palette);

@@ -8,6 +8,7 @@
 #include "top_level.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -191,9 +192,15 @@ void frmMain::Timer1Timer()
 
 void frmMain::mnuAuthorClick()
 {
-    // Made afresh on every opening, so each starts from its design.
-    frmAuthor dialog(this);
-    dialog.exec();
+    {
+        // Made afresh on every opening, so each starts from its design.
+        frmAuthor dialog(this);
+        dialog.exec();
+    }
+    // The style keeps the pieces it draws in the toolkit's pixmap cache, keyed by palette, and
+    // every dialog's text boxes have palettes of their own: what it cached for this one is
+    // never drawn again, and kept about 5 kB an opening until the cache's 10 MB were full.
+    QPixmapCache::clear();
 }
 
 } // namespace velkrin
