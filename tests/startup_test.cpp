@@ -34,7 +34,8 @@ QString binPath(const QString& name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 }
 
-enum class Harm { Missing, Directory, Unreadable, Contents };
+// Link: a symbolic link to the path in content (itself where content is empty).
+enum class Harm { Missing, Directory, Unreadable, Contents, Pipe, Link };
 
 } // namespace
 
@@ -77,6 +78,15 @@ private slots:
             row("enormous", Harm::Contents, isJpeg ? jpegClaiming(jpeg, 60000, 60000) : bmpHeader(60000, 60000),
                 "too large");
         }
+        // Not files at all: each used to hang the start or fill memory without bound.
+        auto row = [](const char* file, Harm harm, const char* target, const char* reason) {
+            QTest::addRow("%s %s", file, reason) << QString::fromLatin1(file) << int(harm) << QByteArray(target)
+                                                 << QString::fromLatin1(reason);
+        };
+        row("back.jpg", Harm::Pipe, "", "named pipe");
+        row("mup.bmp", Harm::Link, "/dev/zero", "character device");
+        row("right.bmp", Harm::Link, "/dev/urandom", "character device");
+        row("mdown.bmp", Harm::Link, "", "too many levels of symbolic links");
     }
 
     void brokenPictureEndsTheStart()
@@ -105,6 +115,8 @@ private slots:
                 QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
             break;
         }
+        case Harm::Pipe: QVERIFY(mkfifo(QFile::encodeName(target).constData(), 0600) == 0); break;
+        case Harm::Link: QVERIFY(QFile::link(content.isEmpty() ? target : QString::fromLatin1(content), target)); break;
         }
 
         QTemporaryDir elsewhere;
@@ -388,7 +400,7 @@ private:
     {
         for (const QString& name : pictureNames()) {
             const QString path = dir.filePath(name);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            // Removed, never chmod-ed: a link left by the last case may point at a device.
             dir.rmdir(name);
             QFile::remove(path);
             if (!QFile::copy(binPath(name), path))
