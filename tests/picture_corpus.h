@@ -299,6 +299,7 @@ inline std::vector<CorpusFile> hostilePictures()
     const QByteArray rle8 = patternBmp(13, 7, {40, 8, 1});
     add("bmp-rle8-cut.bmp", rle8.left(rle8.size() - 9), "cut short");
     add("bmp-rle8-no-end-marker.bmp", rle8.left(rle8.size() - 2), "cut short");
+    add("bmp-rle8-colour-outside-the-palette.bmp", patched(rle8, 46, 2, 4), "of a palette of 2");
     const QByteArray rle4 = patternBmp(13, 7, {40, 4, 2});
     add("bmp-rle4-cut.bmp", rle4.left(rle4.size() - 5), "cut short");
     add("bmp-rle8-top-down.bmp", patched(rle8, 22, static_cast<std::uint32_t>(-7), 4), "top-down");
