@@ -124,8 +124,9 @@ done
 for n in w-velkrin w-floor w-empty; do
   printf '  %-34s %8.2f %8.2f %8.2f\n' "weston: ${n#w-}" "$(col $n 4)" "$(col $n 5)" "$(sum $n)"
 done
-printf '  %-34s %8.2f   (goal below 4 %%)\n' "Xvfb: velkrin / floor" "$(echo "$(sum velkrin) / $(sum floor)" | bc -l)"
+printf '  %-34s %8.2f\n' "Xvfb: velkrin / floor" "$(echo "$(sum velkrin) / $(sum floor)" | bc -l)"
 printf '  %-34s %8.2f\n' "weston: velkrin / floor" "$(echo "$(sum w-velkrin) / $(sum w-floor)" | bc -l)"
+echo "  (goal: velkrin's total below 4 % under both)"
 echo
 echo "Key to screen under Xvfb, ms:"
 printf '  %-34s %8s %8s\n' "" median p95
