@@ -40,7 +40,7 @@ inline QImage patternImage(int width, int height, int colours)
     return image;
 }
 
-struct BmpSpec {
+struct BmpFormat {
     int header = 40;      // 12, 40, 52, 56, 64, 108 or 124 bytes
     int bits = 24;        // 1, 4, 8, 16, 24 or 32
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
@@ -64,49 +64,49 @@ public:
     QByteArray bytes;
 };
 
-// A BMP of the pattern in `width` x `height`, written as `spec` says.
-inline QByteArray patternBmp(int width, int height, BmpSpec spec)
+// A BMP of the pattern in `width` x `height`, written in `format`.
+inline QByteArray patternBmp(int width, int height, BmpFormat format)
 {
-    const int colours = spec.bits <= 8 ? std::min(16, 1 << spec.bits) : 16;
-    const bool indexed = spec.bits <= 8;
+    const int colours = format.bits <= 8 ? std::min(16, 1 << format.bits) : 16;
+    const bool indexed = format.bits <= 8;
     ByteWriter w;
     w.byte('B');
     w.byte('M');
     w.le(0, 4); // file size, filled in below
     w.le(0, 4);
     w.le(0, 4); // pixel offset, filled in below
-    w.le(static_cast<std::uint32_t>(spec.header), 4);
-    const std::uint32_t rowsSigned = static_cast<std::uint32_t>(spec.topDown ? -height : height);
-    if (spec.header == 12) {
+    w.le(static_cast<std::uint32_t>(format.header), 4);
+    const std::uint32_t rowsSigned = static_cast<std::uint32_t>(format.topDown ? -height : height);
+    if (format.header == 12) {
         w.le(static_cast<std::uint32_t>(width), 2);
         w.le(rowsSigned, 2);
         w.le(1, 2);
-        w.le(static_cast<std::uint32_t>(spec.bits), 2);
+        w.le(static_cast<std::uint32_t>(format.bits), 2);
     } else {
         w.le(static_cast<std::uint32_t>(width), 4);
         w.le(rowsSigned, 4);
         w.le(1, 2);
-        w.le(static_cast<std::uint32_t>(spec.bits), 2);
-        w.le(static_cast<std::uint32_t>(spec.compression), 4);
-        w.le(0, 4);                                               // image size: may be 0 when not compressed
-        w.le(2835, 4);                                            // 72 dots per inch
+        w.le(static_cast<std::uint32_t>(format.bits), 2);
+        w.le(static_cast<std::uint32_t>(format.compression), 4);
+        w.le(0, 4);    // image size: may be 0 when not compressed
+        w.le(2835, 4); // 72 dots per inch
         w.le(2835, 4);
         w.le(indexed ? static_cast<std::uint32_t>(colours) : 0, 4); // colours used
         w.le(0, 4);
-        const bool fields = spec.compression == 3;
-        const std::uint32_t red = spec.bits == 16 ? 0xF800 : 0xFF0000;
-        const std::uint32_t green = spec.bits == 16 ? 0x07E0 : 0xFF00;
-        const std::uint32_t blue = spec.bits == 16 ? 0x001F : 0xFF;
-        if (spec.header >= 52 && spec.header != 64) {
+        const bool fields = format.compression == 3;
+        const std::uint32_t red = format.bits == 16 ? 0xF800 : 0xFF0000;
+        const std::uint32_t green = format.bits == 16 ? 0x07E0 : 0xFF00;
+        const std::uint32_t blue = format.bits == 16 ? 0x001F : 0xFF;
+        if (format.header >= 52 && format.header != 64) {
             w.le(fields ? red : 0, 4);
             w.le(fields ? green : 0, 4);
             w.le(fields ? blue : 0, 4);
         }
-        if (spec.header >= 56 && spec.header != 64)
+        if (format.header >= 56 && format.header != 64)
             w.le(0, 4); // alpha mask
-        while (w.bytes.size() < 14 + spec.header)
+        while (w.bytes.size() < 14 + format.header)
             w.byte(0); // colour space, end points, gamma, intent, profile: all unused
-        if (fields && spec.header == 40) {
+        if (fields && format.header == 40) {
             w.le(red, 4);
             w.le(green, 4);
             w.le(blue, 4);
@@ -114,19 +114,19 @@ inline QByteArray patternBmp(int width, int height, BmpSpec spec)
     }
     if (indexed) {
         // The oldest header cannot say how many colours are used: its palette is always full.
-        const int entries = spec.header == 12 ? 1 << spec.bits : colours;
+        const int entries = format.header == 12 ? 1 << format.bits : colours;
         for (int i = 0; i < entries; ++i) {
             const std::uint32_t c = i < colours ? kPatternColours[static_cast<std::size_t>(i)] : 0;
             w.le(c & 0xFFFFFF, 3);
-            if (spec.header != 12)
+            if (format.header != 12)
                 w.byte(0);
         }
     }
     w.putLe(10, static_cast<std::uint32_t>(w.bytes.size()), 4);
 
-    auto fileRow = [&](int r) { return spec.topDown ? r : height - 1 - r; };
-    if (spec.compression == 1 || spec.compression == 2) {
-        const int rows = spec.rleRows < 0 ? height : spec.rleRows;
+    auto fileRow = [&](int r) { return format.topDown ? r : height - 1 - r; };
+    if (format.compression == 1 || format.compression == 2) {
+        const int rows = format.rleRows < 0 ? height : format.rleRows;
         for (int r = 0; r < rows; ++r) {
             const int y = fileRow(r);
             for (int x = 0; x < width;) {
@@ -135,7 +135,7 @@ inline QByteArray patternBmp(int width, int height, BmpSpec spec)
                 while (x + run < width && run < 255 && patternIndex(x + run, y, colours) == index)
                     ++run;
                 w.byte(run);
-                w.byte(spec.compression == 1 ? index : (index << 4) | index);
+                w.byte(format.compression == 1 ? index : (index << 4) | index);
                 x += run;
             }
             if (r + 1 < rows) {
@@ -156,19 +156,19 @@ inline QByteArray patternBmp(int width, int height, BmpSpec spec)
                 const std::uint32_t c = kPatternColours[static_cast<std::size_t>(index)];
                 const std::uint32_t r8 = (c >> 16) & 0xFF, g8 = (c >> 8) & 0xFF, b8 = c & 0xFF;
                 if (indexed) {
-                    acc = (acc << spec.bits) | index;
-                    filled += spec.bits;
+                    acc = (acc << format.bits) | index;
+                    filled += format.bits;
                     if (filled == 8) {
                         w.byte(acc);
                         acc = filled = 0;
                     }
-                } else if (spec.bits == 16) {
-                    w.le(spec.compression == 3 ? ((r8 >> 3) << 11) | ((g8 >> 2) << 5) | (b8 >> 3)
-                                               : ((r8 >> 3) << 10) | ((g8 >> 3) << 5) | (b8 >> 3),
+                } else if (format.bits == 16) {
+                    w.le(format.compression == 3 ? ((r8 >> 3) << 11) | ((g8 >> 2) << 5) | (b8 >> 3)
+                                                 : ((r8 >> 3) << 10) | ((g8 >> 3) << 5) | (b8 >> 3),
                          2);
                 } else {
                     w.le(c & 0xFFFFFF, 3);
-                    if (spec.bits == 32)
+                    if (format.bits == 32)
                         w.byte(0);
                 }
             }
@@ -182,15 +182,15 @@ inline QByteArray patternBmp(int width, int height, BmpSpec spec)
     return w.bytes;
 }
 
-// The picture a pattern BMP of this spec must load as; rows the run-length data leaves out are
+// The picture a pattern BMP of this format must load as; rows the run-length data leaves out are
 // black.
-inline QImage patternExpected(int width, int height, BmpSpec spec)
+inline QImage patternExpected(int width, int height, BmpFormat format)
 {
-    QImage image = patternImage(width, height, spec.bits <= 8 ? std::min(16, 1 << spec.bits) : 16);
-    if (spec.rleRows >= 0)
-        for (int r = spec.rleRows; r < height; ++r)
+    QImage image = patternImage(width, height, format.bits <= 8 ? std::min(16, 1 << format.bits) : 16);
+    if (format.rleRows >= 0)
+        for (int r = format.rleRows; r < height; ++r)
             for (int x = 0; x < width; ++x)
-                image.setPixel(x, spec.topDown ? r : height - 1 - r, 0xFF000000);
+                image.setPixel(x, format.topDown ? r : height - 1 - r, 0xFF000000);
     return image;
 }
 
@@ -228,8 +228,8 @@ inline QByteArray withThumbnail(const QByteArray& jpeg)
 struct CorpusFile {
     QString name;
     QByteArray bytes;
-    QImage expected;  // for a picture that must load: its pixels, or null to take Qt's own reading
-    QString reason;   // for a file that must be refused: a part of the reason given
+    QImage expected; // for a picture that must load: its pixels, or null to take Qt's own reading
+    QString reason;  // for a file that must be refused: a part of the reason given
 };
 
 // Pictures that must load, with the pixels they must load as.
@@ -237,8 +237,11 @@ inline std::vector<CorpusFile> goodPictures()
 {
     std::vector<CorpusFile> files;
     const int w = 13, h = 7; // odd, so every row needs padding
-    auto bmp = [&](const char* name, BmpSpec spec, bool exact = true) {
-        files.push_back({QString::fromLatin1(name), patternBmp(w, h, spec), exact ? patternExpected(w, h, spec) : QImage(), {}});
+    auto bmp = [&](const char* name, BmpFormat format, bool exact = true) {
+        files.push_back({QString::fromLatin1(name),
+                         patternBmp(w, h, format),
+                         exact ? patternExpected(w, h, format) : QImage(),
+                         {}});
     };
     for (const int bits : {1, 4, 8, 24})
         for (const int header : {12, 40, 52, 56, 108, 124})
@@ -259,12 +262,15 @@ inline std::vector<CorpusFile> goodPictures()
     bmp("bmp-rle4-early-end.bmp", {40, 4, 2, false, 2});
 
     const QImage scene = patternImage(48, 40, 16);
-    auto jpeg = [&](const char* name, const QByteArray& bytes) { files.push_back({QString::fromLatin1(name), bytes, {}, {}}); };
+    auto jpeg = [&](const char* name, const QByteArray& bytes) {
+        files.push_back({QString::fromLatin1(name), bytes, {}, {}});
+    };
     jpeg("jpeg-baseline.jpg", jpegOf(scene, false, false));
     jpeg("jpeg-progressive.jpg", jpegOf(scene, true, false));
     jpeg("jpeg-greyscale.jpg", jpegOf(scene, false, true));
     jpeg("jpeg-with-thumbnail.jpg", withThumbnail(jpegOf(scene, false, false)));
-    jpeg("jpeg-comment-holding-an-end-marker.jpg", withSegment(jpegOf(scene, false, false), 0xFE, QByteArray("\xFF\xD9 ", 3)));
+    jpeg("jpeg-comment-holding-an-end-marker.jpg",
+         withSegment(jpegOf(scene, false, false), 0xFE, QByteArray("\xFF\xD9 ", 3)));
     return files;
 }
 
@@ -284,7 +290,8 @@ inline std::vector<CorpusFile> hostilePictures()
     add("bmp-header-size-0.bmp", patched(good, 14, 0, 4), "unknown size");
     add("bmp-header-size-20.bmp", patched(good, 14, 20, 4), "unknown size");
     add("bmp-header-size-huge.bmp", patched(good, 14, 0x7FFFFFFF, 4), "unknown size");
-    add("bmp-27-bytes.bmp", QByteArray("BM\x1b\0\0\0\0\0\0\0\x1a\0\0\0\x0c\0\0\0\x1b\x0a\x26\x0a\x01\0\x18\0\0", 27), "cut short");
+    add("bmp-27-bytes.bmp", QByteArray("BM\x1b\0\0\0\0\0\0\0\x1a\0\0\0\x0c\0\0\0\x1b\x0a\x26\x0a\x01\0\x18\0\0", 27),
+        "cut short");
     add("bmp-pixels-inside-headers.bmp", patched(good, 10, 20, 4), "inside its headers");
     add("bmp-pixels-past-the-end.bmp", patched(good, 10, 100000, 4), "cut short");
     add("bmp-planes-2.bmp", patched(good, 26, 2, 2), "planes");
