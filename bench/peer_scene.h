@@ -24,8 +24,8 @@ public:
     explicit PeerScene(const char* folder)
     {
         background_ = load(folder, "back.jpg");
-        const char* names[4][2] = {{"mleft.bmp", "left.bmp"}, {"mright.bmp", "right.bmp"}, {"mup.bmp", "up.bmp"},
-                                   {"mdown.bmp", "down.bmp"}};
+        const char* names[4][2] = {
+            {"mleft.bmp", "left.bmp"}, {"mright.bmp", "right.bmp"}, {"mup.bmp", "up.bmp"}, {"mdown.bmp", "down.bmp"}};
         for (int i = 0; i < 4; ++i) {
             masks_[i] = load(folder, names[i][0]);
             sprites_[i] = load(folder, names[i][1]);
@@ -57,7 +57,8 @@ public:
         for (int j = 0; j < kSprite; ++j) {
             std::uint32_t* row = frame + (y_ + j) * stride + x_;
             for (int i = 0; i < kSprite; ++i)
-                row[i] = (~mask[static_cast<std::size_t>(j * kSprite + i)] | row[i]) & sprite[static_cast<std::size_t>(j * kSprite + i)];
+                row[i] = (~mask[static_cast<std::size_t>(j * kSprite + i)] | row[i])
+                    & sprite[static_cast<std::size_t>(j * kSprite + i)];
         }
     }
 
@@ -68,7 +69,8 @@ private:
                                  .convertToFormat(QImage::Format_RGB32);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width() * image.height()));
         for (int y = 0; y < image.height(); ++y)
-            std::memcpy(pixels.data() + y * image.width(), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 4);
+            std::memcpy(pixels.data() + y * image.width(), image.constScanLine(y),
+                        static_cast<std::size_t>(image.width()) * 4);
         return pixels;
     }
 

@@ -55,10 +55,14 @@ int main(int, char* argv[])
             XNextEvent(display, &event);
             if (event.type == KeyPress) {
                 const KeySym key = XLookupKeysym(&event.xkey, 0);
-                if (key == XK_Left) scene.press(PeerScene::kLeft);
-                else if (key == XK_Right) scene.press(PeerScene::kRight);
-                else if (key == XK_Up) scene.press(PeerScene::kUp);
-                else if (key == XK_Down) scene.press(PeerScene::kDown);
+                if (key == XK_Left)
+                    scene.press(PeerScene::kLeft);
+                else if (key == XK_Right)
+                    scene.press(PeerScene::kRight);
+                else if (key == XK_Up)
+                    scene.press(PeerScene::kUp);
+                else if (key == XK_Down)
+                    scene.press(PeerScene::kDown);
             } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == wmDelete) {
                 running = false;
             }

@@ -36,9 +36,11 @@ int writeCorpus(const QString& folder, const QString& pictures)
         if (!save(QStringLiteral("bad-") + file.name, file.bytes))
             return 1;
     // The program's own pictures, whole and cut.
-    for (const QString& name : QDir(pictures).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}, QDir::Files)) {
+    for (const QString& name :
+         QDir(pictures).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}, QDir::Files)) {
         const QByteArray bytes = velkrin::testing::readAll(pictures + QLatin1Char('/') + name);
-        if (!save(QStringLiteral("good-") + name, bytes) || !save(QStringLiteral("bad-cut-") + name, bytes.left(bytes.size() / 2)))
+        if (!save(QStringLiteral("good-") + name, bytes)
+            || !save(QStringLiteral("bad-cut-") + name, bytes.left(bytes.size() / 2)))
             return 1;
     }
     return 0;
@@ -57,7 +59,8 @@ int load(int argc, char* argv[])
             continue;
         }
         const auto& surface = std::get<velkrin::Surface>(result);
-        const auto bytes = static_cast<std::size_t>(surface.bytesPerLine()) * static_cast<std::size_t>(surface.height());
+        const auto bytes
+            = static_cast<std::size_t>(surface.bytesPerLine()) * static_cast<std::size_t>(surface.height());
         if (::write(sink, surface.data(), bytes) != static_cast<ssize_t>(bytes))
             return 1;
         std::printf("loaded %s: %d x %d\n", argv[i], surface.width(), surface.height());

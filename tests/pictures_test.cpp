@@ -148,7 +148,10 @@ private slots:
             for (int x = 0; x < expected.width(); ++x)
                 if (surface.pixel(x, y) != expected.pixel(x, y))
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
-                                         .arg(x).arg(y).arg(surface.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16)));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(surface.pixel(x, y), 8, 16)
+                                         .arg(expected.pixel(x, y), 8, 16)));
     }
 
     void refusesHostilePictures_data()
@@ -167,11 +170,16 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << "fifo" << "it is a named pipe, not a picture file";
-        QTest::newRow("link to /dev/zero") << "/dev/zero" << "it is a character device, not a picture file";
-        QTest::newRow("link to /dev/urandom") << "/dev/urandom" << "it is a character device, not a picture file";
-        QTest::newRow("link to itself") << "loop" << "too many levels of symbolic links";
-        QTest::newRow("dangling link") << "/nonexistent/velkrin" << "file not found";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "it is a named pipe, not a picture file";
+        QTest::newRow("link to /dev/zero") << "/dev/zero"
+                                           << "it is a character device, not a picture file";
+        QTest::newRow("link to /dev/urandom") << "/dev/urandom"
+                                              << "it is a character device, not a picture file";
+        QTest::newRow("link to itself") << "loop"
+                                        << "too many levels of symbolic links";
+        QTest::newRow("dangling link") << "/nonexistent/velkrin"
+                                       << "file not found";
     }
 
     void refusesWhatIsNotAFile()

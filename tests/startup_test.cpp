@@ -80,8 +80,8 @@ private slots:
         }
         // Not files at all: each used to hang the start or fill memory without bound.
         auto row = [](const char* file, Harm harm, const char* target, const char* reason) {
-            QTest::addRow("%s %s", file, reason) << QString::fromLatin1(file) << int(harm) << QByteArray(target)
-                                                 << QString::fromLatin1(reason);
+            QTest::addRow("%s %s", file, reason)
+                << QString::fromLatin1(file) << int(harm) << QByteArray(target) << QString::fromLatin1(reason);
         };
         row("back.jpg", Harm::Pipe, "", "named pipe");
         row("mup.bmp", Harm::Link, "/dev/zero", "character device");
@@ -169,10 +169,13 @@ private slots:
         QTest::addColumn<QByteArray>("err");
         const QByteArray version = "velkrin " VELKRIN_VERSION;
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage:") << QByteArray();
-        QTest::newRow("-h lists the toolkit's options") << QStringList{"-h"} << 0 << QByteArray("-platform") << QByteArray();
+        QTest::newRow("-h lists the toolkit's options")
+            << QStringList{"-h"} << 0 << QByteArray("-platform") << QByteArray();
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
-        QTest::newRow("-v after a toolkit option") << QStringList{"-style", "Fusion", "-v"} << 0 << version << QByteArray();
-        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--frobnicate"} << 1 << QByteArray() << QByteArray("frobnicate");
+        QTest::newRow("-v after a toolkit option")
+            << QStringList{"-style", "Fusion", "-v"} << 0 << version << QByteArray();
+        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--frobnicate"} << 1 << QByteArray()
+                                        << QByteArray("frobnicate");
         QTest::newRow("stray argument") << QStringList{"-platform", "offscreen", "extra"} << 1 << QByteArray()
                                         << QByteArray("unexpected argument 'extra'");
     }
@@ -215,11 +218,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("settings");
         QTest::addColumn<QString>("said");
-        QTest::newRow("X11 display with no server") << QStringList{"DISPLAY=:59"} << "the X11 display \":59\" could not be reached";
-        QTest::newRow("missing Wayland socket") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
-                                                << "the Wayland display \"velkrin-nowhere\" could not be reached";
-        QTest::newRow("platform that does not exist") << QStringList{"QT_QPA_PLATFORM=bogus"}
-                                                      << "there is no display platform called \"bogus\"";
+        QTest::newRow("X11 display with no server")
+            << QStringList{"DISPLAY=:59"} << "the X11 display \":59\" could not be reached";
+        QTest::newRow("missing Wayland socket")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
+            << "the Wayland display \"velkrin-nowhere\" could not be reached";
+        QTest::newRow("platform that does not exist")
+            << QStringList{"QT_QPA_PLATFORM=bogus"} << "there is no display platform called \"bogus\"";
     }
 
     void unreachableDisplayIsSaidPlainly()
@@ -252,12 +257,14 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         run.setProcessEnvironment(env);
-        run.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+        run.start(QStringLiteral("/bin/sh"),
+                  {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
         QVERIFY(run.waitForStarted());
         QVERIFY2(!run.waitForFinished(1500), "the program ended");
         for (int fd = 0; fd <= 2; ++fd) {
             const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(run.processId()).arg(fd));
-            QVERIFY2(target == QLatin1String("/dev/null"), qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target)));
+            QVERIFY2(target == QLatin1String("/dev/null"),
+                     qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target)));
         }
         run.kill();
         run.waitForFinished();
@@ -269,14 +276,16 @@ private slots:
         const QByteArray folder = QFile::encodeName(program_.path()) + "/pictures-\xff\xfe";
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
         const QByteArray copy = folder + "/velkrin";
-        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")), QFile::decodeName(QFile::encodeName(program_.path()) + "/velkrin.tmp")));
+        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")),
+                            QFile::decodeName(QFile::encodeName(program_.path()) + "/velkrin.tmp")));
         QCOMPARE(::rename((QFile::encodeName(program_.path()) + "/velkrin.tmp").constData(), copy.constData()), 0);
         for (const QString& name : pictureNames()) {
             const QByteArray bytes = velkrin::testing::readAll(binPath(name));
             const QByteArray to = folder + '/' + QFile::encodeName(name);
             FILE* out = std::fopen(to.constData(), "wb");
             QVERIFY(out != nullptr);
-            QCOMPARE(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out), static_cast<std::size_t>(bytes.size()));
+            QCOMPARE(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out),
+                     static_cast<std::size_t>(bytes.size()));
             std::fclose(out);
         }
         QTemporaryDir elsewhere;
@@ -326,8 +335,9 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         run.setProcessEnvironment(env);
-        run.start(QStringLiteral("/bin/sh"), {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
-                                              QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+        run.start(QStringLiteral("/bin/sh"),
+                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
+                   QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
         QVERIFY(run.waitForStarted());
         if (run.waitForFinished(2000)) {
             const QByteArray err = run.readAllStandardError();

@@ -21,9 +21,8 @@ const char* const kAuthorText
       "free of charge or not, as long as the copyright notice and the licence go with it. "
       "It comes with no warranty of any kind.";
 
-const char* const kContactsText
-    = "Source and notes: the project's repository, README.md and LICENSE.\n"
-      "Installed: /usr/share/doc/velkrin and \"man velkrin\".";
+const char* const kContactsText = "Source and notes: the project's repository, README.md and LICENSE.\n"
+                                  "Installed: /usr/share/doc/velkrin and \"man velkrin\".";
 
 FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {

@@ -8,10 +8,10 @@
 #include "top_level.h"
 
 #include <QApplication>
-#include <QPixmapCache>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 

@@ -97,7 +97,7 @@ std::variant<QByteArray, std::string> readPictureFile(const std::filesystem::pat
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return openFailure(errno);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
         return std::string("the file cannot be read: ") + std::strerror(errno);
     if (S_ISDIR(info.st_mode))
@@ -200,8 +200,8 @@ std::variant<BmpLayout, std::string> readBmpHeaders(const QByteArray& bytes)
     layout.height = static_cast<int>(std::abs(height));
     layout.topDown = height < 0;
 
-    const bool compressionFits = layout.compression == kRgb
-        || (layout.compression == kRle8 && layout.bits == 8) || (layout.compression == kRle4 && layout.bits == 4)
+    const bool compressionFits = layout.compression == kRgb || (layout.compression == kRle8 && layout.bits == 8)
+        || (layout.compression == kRle4 && layout.bits == 4)
         || (layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32));
     if (!compressionFits) {
         return notValid("it uses a BMP compression Velkrin does not read (method " + std::to_string(layout.compression)
@@ -250,7 +250,8 @@ QByteArray widenedBmp(const QByteArray& bytes)
     if (infoSize != 52 && infoSize != 56)
         return bytes;
     const std::uint32_t added = kVersion4 - infoSize;
-    QByteArray widened = bytes.left(kFileHeader + infoSize) + QByteArray(added, '\0') + bytes.mid(kFileHeader + infoSize);
+    QByteArray widened
+        = bytes.left(kFileHeader + infoSize) + QByteArray(added, '\0') + bytes.mid(kFileHeader + infoSize);
     auto put = [&widened](qsizetype at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i)
             widened[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);

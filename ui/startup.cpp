@@ -78,8 +78,10 @@ std::string describeDisplay(const std::string& platform)
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
-        std::fprintf(stderr, "Velkrin stopped: the system would not start a thread the toolkit needs (%s); memory "
-                     "or processes are likely short.\n", qPrintable(message.section(QLatin1Char('('), 1).chopped(1)));
+        std::fprintf(stderr,
+                     "Velkrin stopped: the system would not start a thread the toolkit needs (%s); memory "
+                     "or processes are likely short.\n",
+                     qPrintable(message.section(QLatin1Char('('), 1).chopped(1)));
         std::_Exit(EXIT_FAILURE);
     }
     if (watch.connecting && message.contains(QLatin1String("Could not find the Qt platform plugin")))
@@ -90,10 +92,13 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     }
     if (watch.unknownPlatform) {
         std::fprintf(stderr, "Velkrin cannot start: there is no display platform called \"%s\" (asked for by %s).\n",
-                     watch.platform.c_str(), qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? "QT_QPA_PLATFORM" : "-platform");
+                     watch.platform.c_str(),
+                     qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? "QT_QPA_PLATFORM" : "-platform");
     } else {
-        std::fprintf(stderr, "Velkrin cannot start: %s could not be reached. Start it from a desktop session, or "
-                     "check that the display is running.\n", describeDisplay(watch.platform).c_str());
+        std::fprintf(stderr,
+                     "Velkrin cannot start: %s could not be reached. Start it from a desktop session, or "
+                     "check that the display is running.\n",
+                     describeDisplay(watch.platform).c_str());
     }
     std::_Exit(EXIT_FAILURE);
 }
@@ -214,7 +219,8 @@ bool ScreenExpected(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") || arg.starts_with("--platform="))
+        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=")
+            || arg.starts_with("--platform="))
             return true;
     }
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
