@@ -122,9 +122,7 @@ private slots:
         QTemporaryDir elsewhere;
         QProcess run;
         run.setWorkingDirectory(elsewhere.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(offscreen());
         run.start(dir.filePath(QStringLiteral("velkrin")), {});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -254,9 +252,7 @@ private slots:
         // descriptor 2 and receive the toolkit's warnings.
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(offscreen());
         run.start(QStringLiteral("/bin/sh"),
                   {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
         QVERIFY(run.waitForStarted());
@@ -290,9 +286,7 @@ private slots:
         }
         QTemporaryDir elsewhere;
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(offscreen());
         run.setWorkingDirectory(elsewhere.path());
         const QString start = QStringLiteral("exec \"$(printf '%s' \"$1\")/pictures-$(printf '\\377\\376')/velkrin\"");
         run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
@@ -332,9 +326,7 @@ private slots:
         QFETCH(int, megabytes);
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(offscreen());
         run.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
                    QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
@@ -386,9 +378,7 @@ private slots:
         QVERIFY(picture.save(dir.filePath(file), file.endsWith(QLatin1String(".jpg")) ? "JPEG" : "BMP"));
 
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(offscreen());
         run.start(dir.filePath(QStringLiteral("velkrin")), {});
         QVERIFY(run.waitForStarted());
         QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
@@ -397,6 +387,13 @@ private slots:
     }
 
 private:
+    static QProcessEnvironment offscreen()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
     static QProcessEnvironment withoutDisplay()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
