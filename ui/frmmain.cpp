@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <span>
+
 namespace velkrin {
 namespace {
 
@@ -117,22 +119,21 @@ void frmMain::FitFormFont()
     // before the next begins, whatever face stands in for the design face. Where it is wider,
     // the form's font steps down until they fit.
     constexpr int kGap = 2;
-    const char* const facings[] = {"up", "down", "left", "right"};
-    auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::initializer_list<const char*> values) {
+    const QString coordinates[] = {QString::number(kMaxX), QString::number(kMaxY)};
+    const QString facings[]
+        = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right")};
+    auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::span<const QString> values) {
+        const QString prefix = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()));
         int width = 0;
-        for (const char* value : values) {
-            const QString text = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()))
-                + QLatin1String(value);
-            width = std::max(width, metrics.size(Qt::TextSingleLine, text).width());
-        }
+        for (const QString& value : values)
+            width = std::max(width, metrics.size(Qt::TextSingleLine, prefix + value).width());
         return width;
     };
     auto fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
-        return Label1->x() + widest(metrics, *Label1, {"208", "144"}) + kGap <= Label2->x()
-            && Label2->x() + widest(metrics, *Label2, {"208", "144"}) + kGap <= Label3->x()
-            && Label3->x() + widest(metrics, *Label3, {facings[0], facings[1], facings[2], facings[3]}) + kGap
-            <= Frame1->width();
+        return Label1->x() + widest(metrics, *Label1, coordinates) + kGap <= Label2->x()
+            && Label2->x() + widest(metrics, *Label2, coordinates) + kGap <= Label3->x()
+            && Label3->x() + widest(metrics, *Label3, facings) + kGap <= Frame1->width();
     };
     QFont font = this->font();
     constexpr double kSmallest = 5.0;
