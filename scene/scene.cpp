@@ -51,17 +51,15 @@ const std::array<PictureBox*, 2>* pairFacing(const SceneControls& c, std::string
     return nullptr;
 }
 
-// Label texts are short, so they are built on the stack: a tick allocates nothing.
+// Label texts are short, so they are built on the stack: a tick allocates nothing. The longest
+// is "Direction = right".
 void setLabel(Label& label, std::string_view value)
 {
     const std::string_view prefix = label.Prefix();
-    std::array<char, 64> text{};
-    if (prefix.size() + value.size() > text.size()) {
-        label.SetText(std::string(prefix) + std::string(value));
-        return;
-    }
-    char* end = std::copy(prefix.begin(), prefix.end(), text.data());
-    end = std::copy(value.begin(), value.end(), end);
+    std::array<char, 32> text{};
+    assert(prefix.size() + value.size() <= text.size());
+    char* end = std::copy_n(prefix.begin(), std::min(prefix.size(), text.size()), text.data());
+    end = std::copy_n(value.begin(), std::min(value.size(), static_cast<std::size_t>(text.end() - end)), end);
     label.SetText({text.data(), static_cast<std::size_t>(end - text.data())});
 }
 

@@ -2,6 +2,8 @@
 
 // Contents of broken picture files, shared by the tests of the loader and of the program.
 
+#include "byte_writer.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +13,16 @@
 #include <cstdint>
 
 namespace velkrin::testing {
+
+inline QByteArray toQByteArray(const Bytes& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+inline Bytes toBytes(const QByteArray& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
 
 inline QByteArray readAll(const QString& path)
 {
@@ -37,39 +49,6 @@ inline QByteArray pngPicture()
     buffer.open(QIODevice::WriteOnly);
     QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
     return png;
-}
-
-// A 24-bit BMP header that claims a picture of the given size but carries no pixels.
-inline QByteArray bmpHeader(std::int32_t width, std::int32_t height)
-{
-    QByteArray b(54, '\0');
-    auto put = [&b](int at, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, 54, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return b;
-}
-
-// A baseline JPEG with its frame header rewritten to claim another size.
-inline QByteArray jpegClaiming(QByteArray jpeg, int width, int height)
-{
-    const qsizetype sof = jpeg.indexOf(QByteArrayView("\xFF\xC0", 2));
-    if (sof < 0)
-        qFatal("the JPEG has no baseline frame header");
-    jpeg[sof + 5] = static_cast<char>(height >> 8);
-    jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-    jpeg[sof + 7] = static_cast<char>(width >> 8);
-    jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-    return jpeg;
 }
 
 } // namespace velkrin::testing

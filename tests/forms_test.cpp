@@ -108,9 +108,31 @@ void moveOver(QWidget* widget, QPoint pos)
     QTest::mouseMove(window->windowHandle(), widget->mapTo(window, pos));
 }
 
-QColor textColour(const QPlainTextEdit& text)
+// The colour most unlike the background among the pixels a widget draws in the given area:
+// the colour of its text, where the strokes of the glyphs are wider than a pixel.
+QColor inkIn(QWidget& widget, QRect area, QColor background)
 {
-    return text.palette().color(QPalette::Text);
+    const QImage image = widget.grab(area).toImage();
+    QColor ink = background;
+    int most = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                + std::abs(c.blue() - background.blue());
+            if (distance > most) {
+                most = distance;
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+// The colour a text box draws its text in, as drawn.
+QColor textColour(QPlainTextEdit& text)
+{
+    return inkIn(*text.viewport(), text.viewport()->rect(), text.palette().color(QPalette::Base));
 }
 
 // Records the regions of the paint events a widget receives.
@@ -315,7 +337,9 @@ private slots:
             QVERIFY(!child(&dialog, "Command1")->isEnabled());
             for (const char* frame : {"Frame1", "Frame2"}) {
                 auto* box = child<QGroupBox>(&dialog, frame);
-                QCOMPARE(box->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+                // The caption is drawn blue, and only the caption.
+                const QRect caption(0, 0, box->width(), box->fontMetrics().height());
+                QCOMPARE(inkIn(*box, caption, box->palette().color(QPalette::Window)), QColor(0, 0, 255));
                 // The design face or a stand-in, asked for by a name that is installed, so the
                 // face drawn is the one asked for.
                 const QStringList families(FormFontFamilies().begin(), FormFontFamilies().end());
@@ -366,6 +390,12 @@ private slots:
             QCOMPARE(textColour(*text1), blue);
             QCOMPARE(textColour(*text2), black);
             moveOver(frame1, QPoint(3, 70)); // again: nothing changes
+            QCOMPARE(textColour(*text1), blue);
+            QCOMPARE(textColour(*text2), black);
+            moveOver(frame2, QPoint(150, 74));
+            QCOMPARE(textColour(*text2), blue);
+            QCOMPARE(textColour(*text1), black);
+            moveOver(frame1, QPoint(4, 60)); // and back
             QCOMPARE(textColour(*text1), blue);
             QCOMPARE(textColour(*text2), black);
             moveOver(frame2, QPoint(150, 74));

@@ -1,33 +1,63 @@
-// libFuzzer harness for the picture decoder: any bytes at all must come back as a picture or a
-// reason, with no crash, no undefined behaviour and no read outside a buffer. Built by the
-// clang preset; see tests/fuzz.sh for how to run it longer.
+// libFuzzer harness for the picture formats: any bytes at all must come back as a picture, a
+// layout or a reason, with no crash, no undefined behaviour and no read outside the buffer.
+// Built by the clang preset; see tests/fuzz.sh for how to run it longer.
 
-#include "ui/picture_file.h"
-
-#include <QCoreApplication>
+#include "scene/bmp.h"
+#include "scene/jpeg.h"
+#include "scene/picture_format.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    // The JPEG decoder is a plugin, found through the application object.
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void fuzzBmp(std::span<const std::uint8_t> bytes)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto result = velkrin::DecodePicture(bytes);
-    if (const auto* surface = std::get_if<velkrin::Surface>(&result)) {
-        // Every pixel is read, so a pixel left unwritten is used, not just carried.
+    const auto checked = velkrin::ReadBmpLayout(bytes);
+    const auto* layout = std::get_if<velkrin::BmpLayout>(&checked);
+    if (layout == nullptr)
+        return;
+    if (!layout->runLength()) {
+        // What the toolkit is handed instead must describe the same picture.
+        if (!layout->version->toolkitReads) {
+            const auto widened = velkrin::WidenBmpHeader(bytes, *layout);
+            const auto again = velkrin::ReadBmpLayout(widened);
+            const auto* wide = std::get_if<velkrin::BmpLayout>(&again);
+            if (wide == nullptr || wide->width != layout->width || wide->height != layout->height
+                || wide->bits != layout->bits || wide->topDown != layout->topDown)
+                __builtin_trap();
+        }
+        return;
+    }
+    const auto decoded = velkrin::DecodeBmpRunLength(bytes, *layout);
+    if (const auto* surface = std::get_if<velkrin::Surface>(&decoded)) {
+        if (surface->width() != layout->width || surface->height() != layout->height)
+            __builtin_trap();
+        // Every pixel is read, so one left unwritten is used, not just carried.
         std::uint32_t all = 0xFFFFFFFF;
         for (int y = 0; y < surface->height(); ++y)
             for (const std::uint32_t pixel : surface->row(y))
                 all &= pixel;
         if ((all >> 24) != 0xFF)
             __builtin_trap(); // every pixel of a surface is opaque
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    const auto format = velkrin::SniffPicture(bytes);
+    if (const auto* kind = std::get_if<velkrin::PictureFormat>(&format)) {
+        if (*kind == velkrin::PictureFormat::Bmp) {
+            fuzzBmp(bytes);
+        } else if (const auto frame = velkrin::ReadJpegFrame(bytes);
+                   const auto* size = std::get_if<velkrin::JpegFrame>(&frame)) {
+            if (!velkrin::WithinSizeLimit(size->width, size->height))
+                __builtin_trap();
+        }
     }
     return 0;
 }

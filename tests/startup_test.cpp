@@ -2,6 +2,8 @@
 // start must end quickly in the error report, with a failing exit status and little memory.
 
 #include "bad_files.h"
+#include "bmp_files.h"
+#include "jpeg_files.h"
 #include "fakes.h"
 
 #include <QCoreApplication>
@@ -75,7 +77,8 @@ private slots:
             row("text", Harm::Contents, QByteArray("not a picture\n"), "neither a BMP nor a JPEG");
             row("PNG", Harm::Contents, png, "PNG");
             row("cut in half", Harm::Contents, whole.left(whole.size() / 2), "cut short");
-            row("enormous", Harm::Contents, isJpeg ? jpegClaiming(jpeg, 60000, 60000) : bmpHeader(60000, 60000),
+            row("enormous", Harm::Contents,
+                toQByteArray(isJpeg ? jpegClaiming(toBytes(jpeg), 60000, 60000) : bmpHeader(60000, 60000)),
                 "too large");
         }
         // Not files at all: each used to hang the start or fill memory without bound.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace velkrin {
 namespace {
@@ -26,14 +27,10 @@ const char* const kContactsText = "Source and notes: the project's repository, R
 
 FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {
-    auto* frame = new FrameWidget(QLatin1String(caption), parent);
+    auto* frame = new FrameWidget(QLatin1String(caption), kBlue, parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(geometry);
-    // Only the caption is blue and in the frame's own font; the palette role and font given
-    // here reach the children too, so the text boxes set theirs back below.
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, kBlue);
-    frame->setPalette(palette);
+    // The font given here reaches the children too, so the text boxes set theirs back below.
     frame->setFont(FormFont(9.75));
     return frame;
 }
@@ -49,23 +46,33 @@ QPlainTextEdit* makeText(FrameWidget* frame, const char* name, const char* acces
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setFont(FormFont());
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-    box->setPalette(palette);
+    // Colour changes are formatting, not edits to be undone: kept, they would grow with every
+    // pass of the pointer.
+    box->document()->setUndoRedoEnabled(false);
     return box;
 }
 
 } // namespace
 
+QColor TextColour(const QPlainTextEdit& text)
+{
+    QTextCursor first(text.document());
+    first.movePosition(QTextCursor::NextCharacter);
+    const QBrush brush = first.charFormat().foreground();
+    return brush.style() == Qt::NoBrush ? text.palette().color(QPalette::Text) : brush.color();
+}
+
 void SetTextColour(QPlainTextEdit& text, QColor colour)
 {
-    // The mouse moves many times over a frame; a new palette each time would be a new one for
-    // the style to cache its drawing by.
-    if (text.palette().color(QPalette::Text) == colour)
+    // The colour is the text's own format, not the box's palette: a new palette would be one
+    // more for the style to cache its drawings by, on every change.
+    if (TextColour(text) == colour)
         return;
-    QPalette palette = text.palette();
-    palette.setColor(QPalette::Text, colour);
-    text.setPalette(palette);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    QTextCursor all(text.document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
 }
 
 frmAuthor::frmAuthor(QWidget* opener)

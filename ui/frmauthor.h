@@ -36,6 +36,7 @@ private:
 };
 
 // The colour a text box draws its text in.
+[[nodiscard]] QColor TextColour(const QPlainTextEdit& text);
 void SetTextColour(QPlainTextEdit& text, QColor colour);
 
 } // namespace velkrin

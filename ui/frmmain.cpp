@@ -4,17 +4,16 @@
 #include "frmauthor.h"
 #include "keys.h"
 #include "picture_file.h"
-#include "startup.h"
+#include "platform.h"
 #include "top_level.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPixmapCache>
-#include <QPushButton>
 #include <QScreen>
 
+#include <array>
 #include <span>
 
 namespace velkrin {
@@ -43,6 +42,34 @@ LabelWidget* makeLabel(QWidget* parent, const char* name, const char* prefix, QP
     return label;
 }
 
+// The labels sit at fixed places, so the widest text each can show must end, with a gap,
+// before the next begins, whatever face stands in for the design face. Where it is wider,
+// the form's font steps down until they fit.
+QFont fittingFont(QFont font, const QGroupBox& frame, const std::array<const LabelWidget*, 3>& labels)
+{
+    constexpr int kGap = 2;
+    const QString coordinates[] = {QString::number(kMaxX), QString::number(kMaxY)};
+    const QString facings[]
+        = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right")};
+    auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::span<const QString> values) {
+        const QString prefix = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()));
+        int width = 0;
+        for (const QString& value : values)
+            width = std::max(width, metrics.size(Qt::TextSingleLine, prefix + value).width());
+        return width;
+    };
+    auto fits = [&](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        return labels[0]->x() + widest(metrics, *labels[0], coordinates) + kGap <= labels[1]->x()
+            && labels[1]->x() + widest(metrics, *labels[1], coordinates) + kGap <= labels[2]->x()
+            && labels[2]->x() + widest(metrics, *labels[2], facings) + kGap <= frame.width();
+    };
+    constexpr double kSmallest = 5.0;
+    while (!fits(font) && font.pointSizeF() - 0.25 >= kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
 } // namespace
 
 frmMain::frmMain()
@@ -54,30 +81,33 @@ frmMain::frmMain()
     setCentralWidget(client);
 
     // Created first so that it lies beneath the scene, as a raised panel around it.
-    Command1 = new PanelWidget(client);
+    auto* Command1 = new PanelWidget(client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(1, 0, 248, 187);
 
-    picBack[0] = makePicture(client, "picBack0", "Scene", {4, 3, 240, 180});
-    picBack[1] = makePicture(picBack[0], "picBack1", "Pristine background", {0, 0, 240, 180});
-    picBack[1]->hide();
-    picLeft[0] = makePicture(client, "picLeft0", "Left mask", {254, 7, kSpriteBox, kSpriteBox});
-    picLeft[1] = makePicture(client, "picLeft1", "Left sprite", {254, 39, kSpriteBox, kSpriteBox});
-    picRight[0] = makePicture(client, "picRight0", "Right mask", {254, 71, kSpriteBox, kSpriteBox});
-    picRight[1] = makePicture(client, "picRight1", "Right sprite", {254, 103, kSpriteBox, kSpriteBox});
-    picUp[0] = makePicture(client, "picUp0", "Up mask", {254, 135, kSpriteBox, kSpriteBox});
-    picUp[1] = makePicture(client, "picUp1", "Up sprite", {254, 167, kSpriteBox, kSpriteBox});
-    picDown[0] = makePicture(client, "picDown0", "Down mask", {286, 7, kSpriteBox, kSpriteBox});
-    picDown[1] = makePicture(client, "picDown1", "Down sprite", {286, 39, kSpriteBox, kSpriteBox});
+    auto* scene = makePicture(client, "picBack0", "Scene", {4, 3, 240, 180});
+    auto* pristine = makePicture(scene, "picBack1", "Pristine background", {0, 0, 240, 180});
+    pristine->hide();
+    controls_.picBack = {scene, pristine};
+    controls_.picLeft = {makePicture(client, "picLeft0", "Left mask", {254, 7, kSpriteBox, kSpriteBox}),
+                         makePicture(client, "picLeft1", "Left sprite", {254, 39, kSpriteBox, kSpriteBox})};
+    controls_.picRight = {makePicture(client, "picRight0", "Right mask", {254, 71, kSpriteBox, kSpriteBox}),
+                          makePicture(client, "picRight1", "Right sprite", {254, 103, kSpriteBox, kSpriteBox})};
+    controls_.picUp = {makePicture(client, "picUp0", "Up mask", {254, 135, kSpriteBox, kSpriteBox}),
+                       makePicture(client, "picUp1", "Up sprite", {254, 167, kSpriteBox, kSpriteBox})};
+    controls_.picDown = {makePicture(client, "picDown0", "Down mask", {286, 7, kSpriteBox, kSpriteBox}),
+                         makePicture(client, "picDown1", "Down sprite", {286, 39, kSpriteBox, kSpriteBox})};
 
-    Frame1 = new QGroupBox(QStringLiteral("Sprite Information"), client);
+    auto* Frame1 = new QGroupBox(QStringLiteral("Sprite Information"), client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(8, 195, 241, 41);
-    Label1 = makeLabel(Frame1, "Label1", "X Pos = ", {10, 17});
-    Label2 = makeLabel(Frame1, "Label2", "Y Pos = ", {74, 17});
-    Label3 = makeLabel(Frame1, "Label3", "Direction = ", {139, 17});
-
-    FitFormFont();
+    auto* Label1 = makeLabel(Frame1, "Label1", "X Pos = ", {10, 17});
+    auto* Label2 = makeLabel(Frame1, "Label2", "Y Pos = ", {74, 17});
+    auto* Label3 = makeLabel(Frame1, "Label3", "Direction = ", {139, 17});
+    controls_.Label1 = Label1;
+    controls_.Label2 = Label2;
+    controls_.Label3 = Label3;
+    setFont(fittingFont(font(), *Frame1, {Label1, Label2, Label3}));
 
     Timer1.setParent(this); // found by name among the window's controls, like the others
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -85,18 +115,9 @@ frmMain::frmMain()
     Timer1.setInterval(1);
 
     // A command on the menu bar itself, with no menu under it.
-    mnuAuthor = menuBar()->addAction(QStringLiteral("&About The Author"));
+    QAction* mnuAuthor = menuBar()->addAction(QStringLiteral("&About The Author"));
     mnuAuthor->setObjectName(QStringLiteral("mnuAuthor"));
     menuBar()->setNativeMenuBar(false);
-
-    controls_ = SceneControls{{picBack[0], picBack[1]},
-                              {picUp[0], picUp[1]},
-                              {picDown[0], picDown[1]},
-                              {picLeft[0], picLeft[1]},
-                              {picRight[0], picRight[1]},
-                              Label1,
-                              Label2,
-                              Label3};
 
     connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1Timer);
     connect(mnuAuthor, &QAction::triggered, this, &frmMain::mnuAuthorClick);
@@ -111,35 +132,6 @@ frmMain::frmMain()
     KeepFixedSize(*this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         CentreFrameOn(*this, screen->availableGeometry());
-}
-
-void frmMain::FitFormFont()
-{
-    // The labels sit at fixed places, so the widest text each can show must end, with a gap,
-    // before the next begins, whatever face stands in for the design face. Where it is wider,
-    // the form's font steps down until they fit.
-    constexpr int kGap = 2;
-    const QString coordinates[] = {QString::number(kMaxX), QString::number(kMaxY)};
-    const QString facings[]
-        = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right")};
-    auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::span<const QString> values) {
-        const QString prefix = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()));
-        int width = 0;
-        for (const QString& value : values)
-            width = std::max(width, metrics.size(Qt::TextSingleLine, prefix + value).width());
-        return width;
-    };
-    auto fits = [&](const QFont& font) {
-        const QFontMetrics metrics(font);
-        return Label1->x() + widest(metrics, *Label1, coordinates) + kGap <= Label2->x()
-            && Label2->x() + widest(metrics, *Label2, coordinates) + kGap <= Label3->x()
-            && Label3->x() + widest(metrics, *Label3, facings) + kGap <= Frame1->width();
-    };
-    QFont font = this->font();
-    constexpr double kSmallest = 5.0;
-    while (!fits(font) && font.pointSizeF() - 0.25 >= kSmallest)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    setFont(font);
 }
 
 std::optional<LoadError> frmMain::FormLoad()
@@ -193,15 +185,9 @@ void frmMain::Timer1Timer()
 
 void frmMain::mnuAuthorClick()
 {
-    {
-        // Made afresh on every opening, so each starts from its design.
-        frmAuthor dialog(this);
-        dialog.exec();
-    }
-    // The style keeps the pieces it draws in the toolkit's pixmap cache, keyed by palette, and
-    // every dialog's text boxes have palettes of their own: what it cached for this one is
-    // never drawn again, and kept about 5 kB an opening until the cache's 10 MB were full.
-    QPixmapCache::clear();
+    // Made afresh on every opening, so each starts from its design.
+    frmAuthor dialog(this);
+    dialog.exec();
 }
 
 } // namespace velkrin

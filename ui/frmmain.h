@@ -6,11 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include <array>
 #include <optional>
-
-class QAction;
-class QPushButton;
 
 namespace velkrin {
 
@@ -33,25 +29,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FitFormFont();
     void FormKeyDown(std::int16_t keyCode, int shift);
     void Timer1Timer();
     void mnuAuthorClick();
 
     SpriteState state_;
-    PanelWidget* Command1 = nullptr;
-    std::array<PictureBoxWidget*, 2> picBack{};
-    std::array<PictureBoxWidget*, 2> picLeft{};
-    std::array<PictureBoxWidget*, 2> picRight{};
-    std::array<PictureBoxWidget*, 2> picUp{};
-    std::array<PictureBoxWidget*, 2> picDown{};
-    QGroupBox* Frame1 = nullptr;
-    LabelWidget* Label1 = nullptr;
-    LabelWidget* Label2 = nullptr;
-    LabelWidget* Label3 = nullptr;
-    QTimer Timer1;
-    QAction* mnuAuthor = nullptr;
+    // The ten picture boxes and the three labels, as the scene reads and writes them; the
+    // other controls are the window's children, found by name like these.
     SceneControls controls_;
+    QTimer Timer1;
 };
 
 } // namespace velkrin

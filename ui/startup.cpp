@@ -1,23 +1,19 @@
 #include "startup.h"
 
-#include <QApplication>
+#include "platform.h"
+
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace velkrin {
 namespace {
@@ -36,47 +32,112 @@ void describe(QCommandLineParser& parser)
     parser.addVersionOption();
 }
 
-// The platform asked for on the command line or in the environment; empty for the default.
-std::string requestedPlatform(int argc, char* argv[])
+std::string environment(const char* name)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if ((arg == "-platform" || arg == "--platform") && i + 1 < argc)
-            return argv[i + 1];
-        for (const std::string_view prefix : {"-platform=", "--platform="})
-            if (arg.starts_with(prefix))
-                return std::string(arg.substr(prefix.size()));
-    }
-    return qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    return qEnvironmentVariable(name).toStdString();
 }
 
-struct MessageWatch {
-    bool connecting = false;
-    bool unknownPlatform = false;
-    std::string platform;
+// Which window system the start asks for, read once from the command line and the environment.
+class DisplayChoice {
+public:
+    DisplayChoice(int argc, char* argv[])
+    {
+        for (int i = 1; i < argc && askedBy_ == nullptr; ++i) {
+            const std::string_view arg = argv[i];
+            if ((arg == "-platform" || arg == "--platform") && i + 1 < argc) {
+                platform_ = argv[i + 1];
+                askedBy_ = "-platform";
+            }
+            for (const std::string_view prefix : {"-platform=", "--platform="}) {
+                if (arg.starts_with(prefix)) {
+                    platform_ = arg.substr(prefix.size());
+                    askedBy_ = "-platform";
+                }
+            }
+        }
+        if (askedBy_ == nullptr && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            platform_ = environment("QT_QPA_PLATFORM");
+            askedBy_ = "QT_QPA_PLATFORM";
+        }
+    }
+
+    // Without any display to try, the toolkit aborts and blames its own installation.
+    [[nodiscard]] bool anyDisplay() const
+    {
+        return askedBy_ != nullptr || !qEnvironmentVariableIsEmpty("DISPLAY")
+            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    }
+
+    [[nodiscard]] const std::string& platform() const { return platform_; }
+    [[nodiscard]] const char* askedBy() const { return askedBy_; }
+
+    // The display the user meant, and why it could not be reached where that can be told. The
+    // toolkit's own choice tries Wayland first where WAYLAND_DISPLAY is set, then X11.
+    [[nodiscard]] std::string unreachable() const
+    {
+        const bool wayland = platform_.starts_with("wayland");
+        const bool x11 = platform_.starts_with("xcb");
+        if (!platform_.empty() && !wayland && !x11)
+            return "the display of the \"" + platform_ + "\" platform could not be reached";
+        const bool waylandMeant = wayland || (platform_.empty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+        const bool x11Meant = x11 || (platform_.empty() && !qEnvironmentVariableIsEmpty("DISPLAY")) || !waylandMeant;
+        const std::string why = waylandMeant ? waylandProblem() : std::string();
+        if (waylandMeant && x11Meant) {
+            return "neither " + waylandDisplay() + " nor " + x11Display() + " could be reached"
+                + (why.empty() ? std::string() : " (" + why + ")");
+        }
+        if (!waylandMeant)
+            return x11Display() + " could not be reached";
+        return waylandDisplay() + " could not be reached" + (why.empty() ? std::string() : ": " + why);
+    }
+
+private:
+    static std::string waylandName()
+    {
+        return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "wayland-0" : environment("WAYLAND_DISPLAY");
+    }
+
+    static std::string waylandDisplay() { return "the Wayland display \"" + waylandName() + "\""; }
+
+    // Why a Wayland display's socket cannot be found, where the environment tells.
+    static std::string waylandProblem()
+    {
+        const std::string name = waylandName();
+        if (std::filesystem::path(name).is_absolute())
+            return {};
+        const std::string runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return "XDG_RUNTIME_DIR is not set, and the display's socket is found through it";
+        std::error_code error;
+        const std::filesystem::path socket = std::filesystem::path(runtime) / name;
+        if (!std::filesystem::exists(socket, error))
+            return "there is no socket " + socket.string();
+        return {};
+    }
+
+    static std::string x11Display()
+    {
+        const std::string name = environment("DISPLAY");
+        return name.empty() ? std::string("an X11 display (DISPLAY is not set)") : "the X11 display \"" + name + "\"";
+    }
+
+    std::string platform_;
+    const char* askedBy_ = nullptr;
+};
+
+struct Watch {
+    const DisplayChoice* choice = nullptr; // while the toolkit connects
+    bool platformMissing = false;
     QtMessageHandler previous = nullptr;
 };
-MessageWatch watch;
-
-std::string describeDisplay(const std::string& platform)
-{
-    if (platform.starts_with("wayland")) {
-        const QString name = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-        return "the Wayland display \"" + name.toStdString() + "\"";
-    }
-    if (platform.empty() || platform.starts_with("xcb")) {
-        const QString name = qEnvironmentVariable("DISPLAY");
-        return name.isEmpty() ? std::string("an X11 display (DISPLAY is not set)")
-                              : "the X11 display \"" + name.toStdString() + "\"";
-    }
-    return "the display of the \"" + platform + "\" platform";
-}
+Watch watch;
 
 // The toolkit reports two failures in ways that mislead: a display it cannot connect to ends
 // in an abort, a core dump and advice to reinstall; a thread it cannot start (memory is short)
 // in a warning, after which the work handed to that thread never ends and the window freezes.
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // QThread's warning has no category of its own to tell it by.
     if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
         std::fprintf(stderr,
                      "Velkrin stopped: the system would not start a thread the toolkit needs (%s); memory "
@@ -84,29 +145,31 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
                      qPrintable(message.section(QLatin1Char('('), 1).chopped(1)));
         std::_Exit(EXIT_FAILURE);
     }
-    if (watch.connecting && message.contains(QLatin1String("Could not find the Qt platform plugin")))
-        watch.unknownPlatform = true;
-    if (type != QtFatalMsg || !watch.connecting) {
+    const DisplayChoice* choice = watch.choice;
+    // The plugin loader warns of a platform it cannot find, and only informs of one it found
+    // but could not connect with.
+    if (choice != nullptr && type == QtWarningMsg && std::string_view(context.category) == "qt.qpa.plugin")
+        watch.platformMissing = true;
+    if (type != QtFatalMsg || choice == nullptr) {
         watch.previous(type, context, message);
         return;
     }
-    if (watch.unknownPlatform) {
+    if (watch.platformMissing) {
         std::fprintf(stderr, "Velkrin cannot start: there is no display platform called \"%s\" (asked for by %s).\n",
-                     watch.platform.c_str(),
-                     qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? "QT_QPA_PLATFORM" : "-platform");
+                     choice->platform().c_str(), choice->askedBy());
     } else {
         std::fprintf(stderr,
-                     "Velkrin cannot start: %s could not be reached. Start it from a desktop session, or "
-                     "check that the display is running.\n",
-                     describeDisplay(watch.platform).c_str());
+                     "Velkrin cannot start: %s. Start it from a desktop session, or check that the display "
+                     "is running.\n",
+                     choice->unreachable().c_str());
     }
     std::_Exit(EXIT_FAILURE);
 }
 
 [[noreturn]] void outOfMemory()
 {
-    static const char message[] = "Velkrin stopped: there is not enough memory.\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    // stderr is unbuffered: this allocates nothing.
+    std::fputs("Velkrin stopped: there is not enough memory.\n", stderr);
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -124,56 +187,25 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     std::abort();
 }
 
-} // namespace
-
-void MakeStandardDescriptorsSafe()
+[[noreturn]] void endStart(const std::string& why)
 {
-    // Started with one of them closed, the next file opened would take its number, and a
-    // message meant for stderr would be written into a picture or the display connection.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (opened != fd)
-            std::_Exit(EXIT_FAILURE); // nothing to report on, and nothing safe to do
-    }
+    std::fprintf(stderr, "Velkrin cannot start: %s\n", why.c_str());
+    std::exit(EXIT_FAILURE);
 }
 
-void EndOnMemoryExhaustion()
+} // namespace
+
+void MakeProcessSafe()
 {
+    MakeStandardDescriptorsSafe();
     std::set_new_handler(outOfMemory);
     std::set_terminate(terminated);
 }
 
-void WatchToolkitFailures(int argc, char* argv[])
-{
-    watch.connecting = true;
-    watch.platform = requestedPlatform(argc, argv);
-    watch.previous = qInstallMessageHandler(watchMessages);
-}
-
-void DisplayConnected()
-{
-    watch.connecting = false;
-}
-
-void SetUpApplication(QApplication& app)
+void AnswerCommandLine(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("velkrin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Velkrin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("velkrin"));
-    // The built-in icon, not a lookup in the icon theme: reading the theme's index costs a
-    // start-up about 7 ms, and the installed icon is this one. Every size given is decoded and
-    // sent to the display at start, so only the two that windows show.
-    QIcon icon;
-    for (const int size : {32, 64})
-        icon.addFile(QStringLiteral(":/icons/velkrin-%1.png").arg(size), QSize(size, size));
-    app.setWindowIcon(icon);
-}
-
-void AnswerCommandLine(int argc, char* argv[])
-{
     const char* asked = nullptr;
     for (int i = 1; i < argc && asked == nullptr; ++i) {
         const std::string_view arg = argv[i];
@@ -182,9 +214,7 @@ void AnswerCommandLine(int argc, char* argv[])
     }
     if (asked == nullptr)
         return;
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velkrin"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
+    const QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     describe(parser);
     // Only the question itself: the toolkit's options around it ("-style Fusion") are not ours
@@ -192,47 +222,53 @@ void AnswerCommandLine(int argc, char* argv[])
     parser.process(QStringList{QCoreApplication::arguments().value(0), QString::fromLocal8Bit(asked)});
 }
 
-void RefuseUnknownArguments(const QApplication& app)
+DisplayWatch::DisplayWatch(int argc, char* argv[])
 {
+    static const DisplayChoice choice(argc, argv);
+    if (!choice.anyDisplay())
+        endStart("there is no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it "
+                 "from a desktop session.");
+    watch.choice = &choice;
+    watch.previous = qInstallMessageHandler(watchMessages);
+}
+
+DisplayWatch::~DisplayWatch()
+{
+    qInstallMessageHandler(watch.previous);
+}
+
+void DisplayWatch::Connected()
+{
+    watch.choice = nullptr;
+}
+
+Application::Application(int& argc, char* argv[])
+    : DisplayWatch(argc, argv)
+    , QApplication(argc, argv)
+{
+    Connected();
+    if (const QScreen* screen = primaryScreen(); screen != nullptr && screen->depth() < 15) {
+        endStart("the display has " + std::to_string(screen->depth())
+                 + " bits a pixel, and Velkrin needs a display of at least 15 bits a pixel.");
+    }
+
     QCommandLineParser parser;
     describe(parser);
-    parser.process(app); // the toolkit has removed its own options by now
+    parser.process(*this); // the toolkit has removed its own options by now
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "velkrin: unexpected argument '%s'; see velkrin --help\n",
                      qPrintable(parser.positionalArguments().front()));
         std::exit(EXIT_FAILURE);
     }
-}
 
-std::optional<std::filesystem::path> ExecutableDirectory()
-{
-    // The kernel's link keeps the name byte for byte; the toolkit's own answer is a string in
-    // the locale's encoding, and empty for a folder whose name is not valid in it.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute())
-        return std::nullopt;
-    return program.parent_path();
-}
-
-bool ScreenExpected(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=")
-            || arg.starts_with("--platform="))
-            return true;
-    }
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-int ReportNoScreen()
-{
-    std::fputs("Velkrin cannot start: there is no display to show its window on (neither DISPLAY nor "
-               "WAYLAND_DISPLAY is set). Start it from a desktop session.\n",
-               stderr);
-    return EXIT_FAILURE;
+    // On Wayland, this matches the program's windows to its menu entry.
+    setDesktopFileName(QStringLiteral("velkrin"));
+    // The built-in icon, not a lookup in the icon theme, whose index costs the start more than
+    // the rest of it; every size given is sent to the display, so only the two windows show.
+    QIcon icon;
+    for (const int size : {32, 64})
+        icon.addFile(QStringLiteral(":/icons/velkrin-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 std::string DescribeLoadError(const LoadError& error)

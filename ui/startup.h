@@ -2,48 +2,42 @@
 
 #include "scene/scene.h"
 
-#include <filesystem>
-#include <optional>
-#include <string>
+#include <QApplication>
 
-class QApplication;
+#include <string>
 
 namespace velkrin {
 
-// Gives any of stdin, stdout and stderr that the program was started without /dev/null in
-// its place. Call first of all, before anything opens a file.
-void MakeStandardDescriptorsSafe();
-// Ends the program with a message and exit status 1 when memory runs out, wherever that is.
-void EndOnMemoryExhaustion();
-// Call before the application object exists. Until DisplayConnected(), a display that cannot
-// be reached or a platform that does not exist ends the start with a plain message and exit
-// status 1; for the whole run, so does a thread the toolkit cannot start.
-void WatchToolkitFailures(int argc, char* argv[]);
-void DisplayConnected();
+// Safe standard descriptors, and a plain message with exit status 1 when memory runs out,
+// wherever that is. Call first of all, before anything opens a file.
+void MakeProcessSafe();
 
-// What the program says of itself before it shows anything: its name, version, window icon
-// and, on Wayland, the desktop file that matches its windows to the menu entry.
-void SetUpApplication(QApplication& app);
-
-// Answers --help and --version on stdout without a display, and exits; returns otherwise.
-// Call before the application object exists: a display is needed for that.
+// Names the program and its version, then answers --help and --version on stdout and exits
+// when asked; returns otherwise. Needs no display.
 void AnswerCommandLine(int argc, char* argv[]);
-// Refuses, with a message and exit status 1, any argument the toolkit did not take.
-void RefuseUnknownArguments(const QApplication& app);
 
-// The directory that holds the running executable, with symbolic links resolved and its name
-// byte for byte; never the working directory. Empty when the system cannot say.
-std::optional<std::filesystem::path> ExecutableDirectory();
+// Ends the start with a message and exit status 1 when the toolkit cannot reach its display,
+// until Connected() is called; for the whole run, when it cannot start a thread.
+class DisplayWatch {
+public:
+    DisplayWatch(int argc, char* argv[]);
+    ~DisplayWatch();
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
 
-// Whether there is any screen to show a window on. Without one Qt aborts and blames its own
-// installation; checking first lets the program say what is really missing. A platform named
-// on the command line counts: the toolkit is asked to use it.
-bool ScreenExpected(int argc, char* argv[]);
-// Reports that there is no screen. Returns the exit status.
-int ReportNoScreen();
+    void Connected();
+};
 
-// One line that says which picture failed, where it was looked for and why.
-std::string DescribeLoadError(const LoadError& error);
+// The application: connected to its display, or the start ends with a plain message. It refuses
+// arguments the toolkit did not take, and displays of fewer than 15 bits a pixel, which the
+// toolkit's drawing of the controls does not survive.
+class Application : private DisplayWatch, public QApplication {
+public:
+    Application(int& argc, char* argv[]);
+};
+
+// One line that says which picture failed, where the program looked for it and why.
+[[nodiscard]] std::string DescribeLoadError(const LoadError& error);
 // Reports a failed start on stderr and, where a screen shows it, in a message box.
 // Returns the exit status.
 int ReportLoadError(const LoadError& error);

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cstring>
@@ -66,14 +68,14 @@ private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
-    if (className == QLatin1String("velkrin::LabelWidget"))
-        return new LabelAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("velkrin::PictureBoxWidget"))
-        return new PictureBoxAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("velkrin::PanelWidget"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Whitespace);
+    if (auto* label = qobject_cast<LabelWidget*>(object))
+        return new LabelAccessible(label);
+    if (auto* box = qobject_cast<PictureBoxWidget*>(object))
+        return new PictureBoxAccessible(box);
+    if (auto* panel = qobject_cast<PanelWidget*>(object))
+        return new QAccessibleWidget(panel, QAccessible::Whitespace);
     return nullptr;
 }
 
@@ -201,10 +203,24 @@ void LabelWidget::SetText(std::string_view text)
     }
 }
 
-FrameWidget::FrameWidget(const QString& caption, QWidget* parent)
+FrameWidget::FrameWidget(const QString& caption, QColor captionColour, QWidget* parent)
     : QGroupBox(caption, parent)
+    , captionColour_(captionColour)
 {
     setMouseTracking(true);
+}
+
+void FrameWidget::paintEvent(QPaintEvent*)
+{
+    // The caption's colour goes to the style for this drawing only. Set on the frame itself, a
+    // palette would reach every control inside, and each opening of a window would bring the
+    // style new palettes to cache its drawings by.
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::WindowText, captionColour_);
+    option.textColor = captionColour_;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* event)

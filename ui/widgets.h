@@ -64,19 +64,25 @@ private:
     std::string shown_; // what the label shows, to tell a change without building a QString
 };
 
-// A captioned frame that reports the pointer passing over its own area: its border, caption
-// and margins, not the controls inside it.
+// A captioned frame with a caption colour of its own, which reports the pointer passing over its
+// own area: its border, caption and margins, not the controls inside it.
 class FrameWidget : public QGroupBox {
     Q_OBJECT
 
 public:
-    FrameWidget(const QString& caption, QWidget* parent);
+    FrameWidget(const QString& caption, QColor captionColour, QWidget* parent);
+
+    [[nodiscard]] QColor CaptionColour() const { return captionColour_; }
 
 signals:
     void MouseMove();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor captionColour_;
 };
 
 } // namespace velkrin
