@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program under a window manager (openbox in Xvfb), as a desktop shows it: both
 # windows centre their whole frame (the main window on the screen, the dialog on the main
-# window) to within a pixel, and every window, the error box too, carries the icon. The scene
+# window) to within a pixel, their captions are the design's, and every window, the error box
+# too, carries the icon. The scene
 # on screen stays exact after the dialog closes over it and after a minimise and a restore.
 #
 #   desktop_x11.sh <bin folder>
@@ -64,6 +65,11 @@ until_true 5 stable "$dialog" || fail "the dialog keeps moving"
 until_true 5 has_icon "$dialog" || fail "the About dialog has no icon"
 # shellcheck disable=SC2086
 centred "the About dialog" $(frame "$dialog") $main
+# The captions as the window manager shows them: the design's, with nothing added.
+caption() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+[ "$(caption "$win")" = "Velkrin" ] || fail "the main window's caption is \"$(caption "$win")\""
+[ "$(caption "$dialog")" = "About The Author" ] || fail "the dialog's caption is \"$(caption "$dialog")\""
+echo "desktop: the captions are \"Velkrin\" and \"About The Author\""
 xdotool key Return
 until_true 5 sh -c "! xdotool search --onlyvisible --name '^About The Author\$' >/dev/null 2>&1" \
   || fail "Enter did not close the About dialog"

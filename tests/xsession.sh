@@ -13,14 +13,14 @@ trap cleanup EXIT
 
 fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 
-# Xvfb on whichever display number is free; with reuse_display=1 a display already in DISPLAY
-# is used instead.
+# Xvfb on whichever display number is free, with a screen of xvfb_screen (1024x768x24 unless
+# set); with reuse_display=1 a display already in DISPLAY is used instead.
 if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
   where="display $DISPLAY"
 else
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash tools/install-deps.sh test installs it)"
   exec 3<> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   deadline=$((SECONDS + 10))
   until [ -s "$work/display" ]; do

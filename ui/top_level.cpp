@@ -2,56 +2,32 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace velkrin {
 namespace {
-
-constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-class SizeKeeper : public QObject {
-public:
-    SizeKeeper(QWidget& window, QSize size)
-        : QObject(&window)
-        , window_(window)
-        , size_(size)
-    {
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &window_)
-            return false;
-        if (event->type() == QEvent::WindowStateChange && (window_.windowState() & kLarge)) {
-            // Asked back at once; the compositor answers with a configure of the normal state.
-            QTimer::singleShot(0, &window_, [w = &window_] { w->setWindowState(w->windowState() & ~kLarge); });
-        } else if (event->type() == QEvent::Resize && !(window_.windowState() & kLarge) && window_.size() != size_) {
-            // A normal window may always be smaller than the compositor suggests.
-            QTimer::singleShot(0, &window_, [this] {
-                if (!(window_.windowState() & kLarge))
-                    window_.resize(size_);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    QSize size_;
-};
-
-// For a window, move() places the top-left corner of its frame.
+// For a window, move() places the top-left corner of its frame. On a screen smaller than the
+// frame, that corner stays on the screen, so that the title bar can still be reached.
 void placeFrame(QWidget& window, const QRect& area)
 {
     const QSize frame = window.frameGeometry().size();
-    window.move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    QPoint corner(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        corner.setX(std::max(available.x(), std::min(corner.x(), available.right() + 1 - frame.width())));
+        corner.setY(std::max(available.y(), std::min(corner.y(), available.bottom() + 1 - frame.height())));
+    }
+    window.move(corner);
 }
 
 // Until a window manager has framed the window its frame is the window itself, so the first
@@ -88,12 +64,13 @@ private:
 void KeepFixedSize(QWidget& window)
 {
     const QSize size = window.size();
-    if (!onWayland()) {
-        window.setFixedSize(size);
-        return;
-    }
     window.setMinimumSize(size);
-    window.installEventFilter(new SizeKeeper(window, size));
+    // The toolkit holds a window to its maximum even against a size a Wayland compositor
+    // imposes, and a compositor may end a client whose maximised window keeps another size. So
+    // on Wayland the maximum is left open: an imposed size is taken, and the content, whose own
+    // size is fixed, keeps it.
+    if (!onWayland())
+        window.setMaximumSize(size);
 }
 
 void CentreFrameOn(QWidget& window, const QRect& area)

@@ -7,10 +7,10 @@ class QWidget;
 
 namespace velkrin {
 
-// Holds a top-level window at its present size: not resizable, no maximise. Where the window
-// system can still make it maximised or fullscreen (a Wayland compositor may, and ends a
-// client whose window then keeps its own size), the window takes the size it is given, with
-// its content as laid out, and goes straight back to its own size.
+// Fixes a top-level window at its present size, asked once: its minimum and, where the window
+// system leaves a client free to refuse a size (X11), its maximum. A Wayland compositor may still
+// impose a size (a kiosk maximises its one window, a tiling layout gives each its tile): the
+// window takes it, shows its content at its own size, and asks for nothing in return.
 void KeepFixedSize(QWidget& window);
 
 // Centres the window's whole frame, title bar and borders included, on area once the window
