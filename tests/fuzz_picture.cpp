@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (*kind == velkrin::PictureFormat::Bmp) {
             fuzzBmp(bytes);
         } else if (const auto frame = velkrin::ReadJpegFrame(bytes);
-                   const auto* size = std::get_if<velkrin::JpegFrame>(&frame)) {
-            if (!velkrin::WithinSizeLimit(size->width, size->height))
+                   const auto* found = std::get_if<velkrin::JpegFrame>(&frame)) {
+            if (!velkrin::WithinSizeLimit(found->width, found->height))
                 __builtin_trap();
         }
     }

@@ -310,9 +310,11 @@ private slots:
         for (const auto* pair : {&boxes.up, &boxes.down, &boxes.left, &boxes.right, &boxes.back})
             QCOMPARE((*pair)[0].pictures + (*pair)[1].pictures, 0);
 
+        // It names the file, why, and the folder it looked in.
         const std::string report = DescribeLoadError(*error);
-        QVERIFY(report.find(error->path.string()) != std::string::npos);
-        QVERIFY(report.find("file not found") != std::string::npos);
+        QVERIFY(report.find(error->path.string() + " could not be loaded: file not found.") != std::string::npos);
+        QVERIFY2(report.find("beside the program itself, in " + fsPath(dir.path()).string() + ".") != std::string::npos,
+                 report.c_str());
     }
 };
 

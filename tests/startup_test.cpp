@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,6 +41,47 @@ QString binPath(const QString& name)
 
 // Link: a symbolic link to the path in content (itself where content is empty).
 enum class Harm { Missing, Directory, Unreadable, Contents, Pipe, Link };
+
+// Qt's log of what it paints, on stderr: enough to see the program's first tick at work.
+constexpr const char* kPaintingLog = "qt.widgets.painting=true";
+
+// Waits, until the deadline, for a tick of the running program to have drawn a frame: its
+// first label drawn a second time, with the text the first tick gives it (the first drawing,
+// when the window is shown, is of the empty label). Needs kPaintingLog in the environment.
+// Whatever the program wrote to stderr is added to err.
+bool drewAFrame(QProcess& run, QByteArray& err, int deadlineMs = 20000)
+{
+    static const QRegularExpression labelDrawn(
+        QStringLiteral("Drawing QRegion\\([^\\n]*\\) of velkrin::LabelWidget\\([^\\n]*name=\"Label1\"\\)"));
+    const QDeadlineTimer deadline(deadlineMs);
+    if (!run.waitForStarted(deadlineMs))
+        return false;
+    run.setReadChannel(QProcess::StandardError);
+    for (;;) {
+        err += run.readAllStandardError();
+        if (QString::fromLocal8Bit(err).count(labelDrawn) >= 2)
+            return true;
+        if (run.state() != QProcess::Running || deadline.hasExpired())
+            return false;
+        run.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+// The CPU time a process has used, in clock ticks; -1 when it is gone.
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() > 14 ? fields[13].toLongLong() + fields[14].toLongLong() : -1;
+}
+
+void stop(QProcess& run)
+{
+    run.kill();
+    run.waitForFinished();
+}
 
 } // namespace
 
@@ -207,12 +251,13 @@ private slots:
     {
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
-        run.setProcessEnvironment(withoutDisplay());
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(kPaintingLog));
+        run.setProcessEnvironment(env);
         run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {"-platform", "offscreen"});
-        QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
-        run.kill();
-        run.waitForFinished();
+        QByteArray err;
+        QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
+        stop(run);
     }
 
     void unreachableDisplayIsSaidPlainly_data()
@@ -225,7 +270,15 @@ private slots:
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
             << "the Wayland display \"velkrin-nowhere\" could not be reached";
         QTest::newRow("platform that does not exist")
-            << QStringList{"QT_QPA_PLATFORM=bogus"} << "there is no display platform called \"bogus\"";
+            << QStringList{"QT_QPA_PLATFORM=bogus"} << "there is no display platform called \"bogus\" (asked for by QT_QPA_PLATFORM)";
+        QTest::newRow("-platform that does not exist")
+            << QStringList{"-platform", "bogus"} << "there is no display platform called \"bogus\" (asked for by -platform)";
+        QTest::newRow("Wayland alone, without a runtime folder")
+            << QStringList{"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR="}
+            << "the Wayland display \"wayland-1\" could not be reached: XDG_RUNTIME_DIR is not set";
+        QTest::newRow("Wayland and X11 both unreachable")
+            << QStringList{"WAYLAND_DISPLAY=velkrin-nowhere", "DISPLAY=:59"}
+            << "neither the Wayland display \"velkrin-nowhere\" nor the X11 display \":59\" could be reached";
     }
 
     void unreachableDisplayIsSaidPlainly()
@@ -236,11 +289,18 @@ private slots:
         QTemporaryDir runtime;
         QProcessEnvironment env = withoutDisplay();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        for (const QString& setting : settings)
-            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        QStringList arguments;
+        for (const QString& setting : settings) {
+            if (!setting.contains(QLatin1Char('=')))
+                arguments.append(setting); // on the command line
+            else if (setting.endsWith(QLatin1Char('=')))
+                env.remove(setting.chopped(1)); // not set at all
+            else
+                env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        }
         QProcess run;
         run.setProcessEnvironment(env);
-        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {});
+        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), arguments);
         QVERIFY(run.waitForFinished(20000));
         const QString err = QString::fromLocal8Bit(run.readAllStandardError());
         QCOMPARE(run.exitStatus(), QProcess::NormalExit); // no abort, no core
@@ -259,14 +319,17 @@ private slots:
         run.start(QStringLiteral("/bin/sh"),
                   {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
         QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(1500), "the program ended");
+        // With all three closed there is no log to watch: the program is at work once its timer
+        // has used a tenth of a second of CPU, which a start alone never does.
+        const qint64 pid = run.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(cpuTicks(pid) > sysconf(_SC_CLK_TCK) / 10 || run.state() != QProcess::Running, 20000);
+        QVERIFY2(run.state() == QProcess::Running, "the program ended");
         for (int fd = 0; fd <= 2; ++fd) {
-            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(run.processId()).arg(fd));
+            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd));
             QVERIFY2(target == QLatin1String("/dev/null"),
                      qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target)));
         }
-        run.kill();
-        run.waitForFinished();
+        stop(run);
     }
 
     void folderNameThatIsNotUtf8()
@@ -289,22 +352,22 @@ private slots:
         }
         QTemporaryDir elsewhere;
         QProcess run;
-        run.setProcessEnvironment(offscreen());
+        run.setProcessEnvironment(offscreen(true));
         run.setWorkingDirectory(elsewhere.path());
         const QString start = QStringLiteral("exec \"$(printf '%s' \"$1\")/pictures-$(printf '\\377\\376')/velkrin\"");
         run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
-        QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
-        run.kill();
-        run.waitForFinished();
+        QByteArray err;
+        QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
+        stop(run);
 
         // And a picture missing there is looked for there, not in the working directory.
         QCOMPARE(::unlink((folder + "/up.bmp").constData()), 0);
         run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitCode(), 1);
-        const QByteArray err = run.readAllStandardError();
-        QVERIFY2(err.contains(folder + "/up.bmp could not be loaded"), err.constData());
+        const QByteArray report = run.readAllStandardError();
+        QVERIFY2(report.contains(folder + "/up.bmp could not be loaded"), report.constData());
+        QVERIFY2(report.contains("beside the program itself, in " + folder + "."), report.constData());
 
         // The toolkit cannot name these files to remove them.
         for (const QString& name : pictureNames() + QStringList{QStringLiteral("velkrin")})
@@ -329,31 +392,21 @@ private slots:
         QFETCH(int, megabytes);
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
-        run.setProcessEnvironment(offscreen());
+        run.setProcessEnvironment(offscreen(true));
         run.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
                    QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
-        QVERIFY(run.waitForStarted());
-        if (run.waitForFinished(2000)) {
-            const QByteArray err = run.readAllStandardError();
-            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(run.exitCode(), 1);
-            QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "), err.constData());
+        // Either it draws, not waiting for ever on a thread that never came, or it ends.
+        QByteArray err;
+        if (drewAFrame(run, err)) {
+            stop(run);
             return;
         }
-        // Still running: it must be drawing, not waiting for ever on a thread that never came.
-        const auto cpuTicks = [&] {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(run.processId()));
-            if (!stat.open(QIODevice::ReadOnly))
-                return -1LL;
-            const QList<QByteArray> fields = stat.readAll().split(' ');
-            return fields.size() > 14 ? fields[13].toLongLong() + fields[14].toLongLong() : -1LL;
-        };
-        const long long before = cpuTicks();
-        QTest::qWait(1000);
-        QVERIFY2(cpuTicks() > before, "the program is alive but does nothing");
-        run.kill();
-        run.waitForFinished();
+        QVERIFY2(run.state() == QProcess::NotRunning || run.waitForFinished(20000), "neither drawing nor ended");
+        err += run.readAllStandardError();
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "), err.right(2000).constData());
 #endif
     }
 
@@ -381,19 +434,20 @@ private slots:
         QVERIFY(picture.save(dir.filePath(file), file.endsWith(QLatin1String(".jpg")) ? "JPEG" : "BMP"));
 
         QProcess run;
-        run.setProcessEnvironment(offscreen());
+        run.setProcessEnvironment(offscreen(true));
         run.start(dir.filePath(QStringLiteral("velkrin")), {});
-        QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(1500), run.readAllStandardError().constData());
-        run.kill();
-        run.waitForFinished();
+        QByteArray err;
+        QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
+        stop(run);
     }
 
 private:
-    static QProcessEnvironment offscreen()
+    static QProcessEnvironment offscreen(bool paintingLog = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (paintingLog)
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(kPaintingLog));
         return env;
     }
 
