@@ -16,9 +16,9 @@ namespace velkrin {
 struct BmpHeaderVersion {
     std::uint32_t size;
     std::string_view name;
-    bool coreFields;    // 16-bit width, height, planes and depth, and 3-byte palette entries
-    bool masksInside;   // bit-field masks sit in the header; otherwise 12 bytes of them follow it
-    bool toolkitReads;  // the toolkit's reader knows it; the others are widened to version 4 first
+    bool coreFields;   // 16-bit width, height, planes and depth, and 3-byte palette entries
+    bool masksInside;  // bit-field masks sit in the header; otherwise 12 bytes of them follow it
+    bool toolkitReads; // the toolkit's reader knows it; the others are widened to version 4 first
 };
 
 enum class BmpCompression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
@@ -32,7 +32,7 @@ struct BmpLayout {
     std::uint32_t bits = 0;
     BmpCompression compression = BmpCompression::Rgb;
     std::size_t paletteOffset = 0;
-    std::size_t paletteEntry = 4; // bytes
+    std::size_t paletteEntry = 4;  // bytes
     std::uint32_t paletteSize = 0; // entries
     std::size_t pixelOffset = 0;
 

@@ -26,10 +26,7 @@ public:
     [[nodiscard]] std::uint32_t u8(std::uint64_t at) const { return le(at, 1); }
     [[nodiscard]] std::uint32_t le16(std::uint64_t at) const { return le(at, 2); }
     [[nodiscard]] std::uint32_t le32(std::uint64_t at) const { return le(at, 4); }
-    [[nodiscard]] std::uint32_t be16(std::uint64_t at) const
-    {
-        return (u8(at) << 8) | u8(at + 1);
-    }
+    [[nodiscard]] std::uint32_t be16(std::uint64_t at) const { return (u8(at) << 8) | u8(at + 1); }
 
     [[nodiscard]] bool overran() const { return overran_; }
 

@@ -29,7 +29,8 @@ std::variant<JpegFrame, PictureError> ReadJpegFrame(std::span<const std::uint8_t
 {
     const ByteReader r(bytes);
     const PictureError cut = CutShort("the JPEG data stops before the end of the picture");
-    const PictureError garbled = NotValid("its JPEG data is garbled: a segment does not start where the one before ends");
+    const PictureError garbled
+        = NotValid("its JPEG data is garbled: a segment does not start where the one before ends");
     std::optional<JpegFrame> frame;
     bool scanned = false;
     std::uint64_t i = 2; // past the start-of-image marker

@@ -1,3 +1,4 @@
+#include "mask_formula.h"
 #include "scene/bitblt.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,9 @@ TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
                 for (int i = 0; i < 5; ++i) {
                     const std::uint32_t d = original.pixel(s.xd + i, s.yd + j);
                     const std::uint32_t v = original.pixel(s.xs + i, s.ys + j);
-                    const std::uint32_t want = rop == SRCCOPY ? v : rop == SRCAND ? (v & d) : (~v | d);
+                    const std::uint32_t want = rop == SRCCOPY ? v
+                        : rop == SRCAND                       ? testing::SrcAnd(v, d)
+                                                              : testing::MergePaint(v, d);
                     ASSERT_EQ(surface.pixel(s.xd + i, s.yd + j), want) << "rop " << rop << " at " << i << "," << j;
                 }
             }

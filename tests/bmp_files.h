@@ -53,8 +53,8 @@ inline ByteWriter bmpHeaders(int width, int height, BmpFormat format, int colour
     } else {
         w.le(static_cast<std::uint32_t>(width), 4).le(rows, 4).le(1, 2).le(static_cast<std::uint32_t>(format.bits), 2);
         w.le(static_cast<std::uint32_t>(format.compression), 4);
-        w.le(0, 4);               // image size: may be 0 when not compressed
-        w.le(2835, 4).le(2835, 4); // 72 dots per inch
+        w.le(0, 4);                                                 // image size: may be 0 when not compressed
+        w.le(2835, 4).le(2835, 4);                                  // 72 dots per inch
         w.le(indexed ? static_cast<std::uint32_t>(colours) : 0, 4); // colours used
         w.le(0, 4);
         const bool fields = format.compression == 3;
@@ -64,7 +64,7 @@ inline ByteWriter bmpHeaders(int width, int height, BmpFormat format, int colour
         if (format.header >= 52 && format.header != 64)
             w.le(fields ? red : 0, 4).le(fields ? green : 0, 4).le(fields ? blue : 0, 4);
         if (format.header >= 56 && format.header != 64)
-            w.le(0, 4); // alpha mask
+            w.le(0, 4);                                        // alpha mask
         w.padTo(14 + static_cast<std::size_t>(format.header)); // colour space, gamma, profile: unused
         if (fields && format.header == 40)
             w.le(red, 4).le(green, 4).le(blue, 4);
@@ -217,6 +217,7 @@ inline std::vector<BrokenFile> brokenBmps()
         {"bmp-rle8-in-24-bits.bmp", patchedLe(good, 30, 1, 4), "compression"},
         {"bmp-bitfields-in-os2-header.bmp", patternBmp(13, 7, {64, 32, 3}), "compression"},
         {"bmp-palette-of-4000-colours.bmp", patchedLe(indexed, 46, 4000, 4), "palette claims 4000 colours"},
+        {"bmp-palette-of-257-colours.bmp", patchedLe(indexed, 46, 257, 4), "more than the 256 it can have"},
         {"bmp-rle8-cut.bmp", firstBytes(rle8, rle8.size() - 9), "cut short"},
         {"bmp-rle8-no-end-marker.bmp", firstBytes(rle8, rle8.size() - 2), "cut short"},
         {"bmp-rle8-colour-outside-the-palette.bmp", patchedLe(rle8, 46, 2, 4), "of a palette of 2"},

@@ -11,7 +11,7 @@
 
 namespace velkrin::testing {
 
-// A picture box in plain memory that counts its refreshes.
+// A picture box in plain memory that counts its refreshes and keeps what the last one showed.
 class MemoryPictureBox final : public PictureBox {
 public:
     Surface& Image() override { return image; }
@@ -23,9 +23,14 @@ public:
     }
     double ScaleWidth() const override { return image.width(); }
     double ScaleHeight() const override { return image.height(); }
-    void Refresh() override { ++refreshes; }
+    void Refresh() override
+    {
+        ++refreshes;
+        shown = image;
+    }
 
     Surface image;
+    Surface shown; // the image as the last refresh put it on the screen
     int pictures = 0;
     int refreshes = 0;
 };

@@ -1,5 +1,6 @@
 // The two windows through the real event path: layout, key preview, ticks, the About dialog.
 
+#include "mask_formula.h"
 #include "ui/form_font.h"
 #include "ui/frmauthor.h"
 #include "ui/frmmain.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -51,7 +53,7 @@ QImage expectedFrame(int x0, int y0, const char* facing)
     for (int j = 0; j < 32; ++j) {
         for (int i = 0; i < 32; ++i) {
             const QRgb back = frame.pixel(x0 + i, y0 + j);
-            frame.setPixel(x0 + i, y0 + j, (~mask.pixel(i, j) | back) & sprite.pixel(i, j));
+            frame.setPixel(x0 + i, y0 + j, testing::Masked(back, mask.pixel(i, j), sprite.pixel(i, j)));
         }
     }
     return frame;
@@ -308,6 +310,20 @@ private slots:
             QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_Left, QString(), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_Left, QString(), Qt::NoModifier);
         QCOMPARE(form.State(), (SpriteState{0, 32, "left"}));
+        QCOMPARE(edit->cursorPosition(), 2); // nor did Left
+
+        // Up and Down would step a spin box.
+        auto* spin = new QSpinBox(form.centralWidget());
+        spin->setGeometry(10, 200, 5, 5);
+        spin->setValue(5);
+        spin->show();
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(form.State(), (SpriteState{0, 16, "down"}));
+        QCOMPARE(spin->value(), 5);
     }
 
     void aboutDialogLayout()

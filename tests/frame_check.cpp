@@ -7,6 +7,8 @@
 // with --anywhere, anywhere in a screenshot of a whole screen. A screenshot with an alpha
 // channel must show the scene opaque.
 
+#include "mask_formula.h"
+
 #include <QCoreApplication>
 #include <QImage>
 
@@ -61,7 +63,8 @@ int main(int argc, char* argv[])
     for (int j = 0; j < 32; ++j)
         for (int i = 0; i < 32; ++i)
             frame.setPixel(x0 + i, y0 + j,
-                           ((~mask.pixel(i, j) | frame.pixel(x0 + i, y0 + j)) & sprite.pixel(i, j)) | 0xFF000000);
+                           velkrin::testing::Masked(frame.pixel(x0 + i, y0 + j), mask.pixel(i, j), sprite.pixel(i, j))
+                               | 0xFF000000);
 
     // The menu bar's height depends on the font, so the scene's row is searched for.
     constexpr int kSceneLeft = 4;

@@ -61,8 +61,10 @@ inline std::vector<CorpusFile> goodPictures()
     std::vector<CorpusFile> files;
     const int w = 13, h = 7; // odd, so every row needs padding
     auto bmp = [&](const QString& name, BmpFormat format, bool exact = true) {
-        files.push_back({name, toQByteArray(patternBmp(w, h, format)),
-                         exact ? toImage(patternSurface(w, h, format)) : QImage(), {}});
+        files.push_back({name,
+                         toQByteArray(patternBmp(w, h, format)),
+                         exact ? toImage(patternSurface(w, h, format)) : QImage(),
+                         {}});
     };
     for (const int bits : {1, 4, 8, 24})
         for (const int header : {12, 40, 52, 56, 108, 124})
@@ -83,8 +85,10 @@ inline std::vector<CorpusFile> goodPictures()
     // The format says an early end of the bitmap leaves the rest untouched; untouched is black.
     bmp(QStringLiteral("bmp-rle8-early-end.bmp"), {40, 8, 1, false, 3});
     bmp(QStringLiteral("bmp-rle4-early-end.bmp"), {40, 4, 2, false, 2});
-    files.push_back({QStringLiteral("bmp-4096-wide.bmp"), toQByteArray(patternBmp(4096, 1, {40, 8})),
-                     toImage(patternSurface(4096, 1, {40, 8})), {}});
+    files.push_back({QStringLiteral("bmp-4096-wide.bmp"),
+                     toQByteArray(patternBmp(4096, 1, {40, 8})),
+                     toImage(patternSurface(4096, 1, {40, 8})),
+                     {}});
 
     const QImage scene = patternImage(48, 40, 16);
     auto jpeg = [&](const char* name, const Bytes& bytes, QImage expected = {}) {
@@ -123,7 +127,8 @@ inline std::vector<CorpusFile> hostilePictures()
     const Bytes progressive = jpegOf(patternImage(48, 40, 16), true, false);
     add(QStringLiteral("jpeg-progressive-cut.jpg"), firstBytes(progressive, progressive.size() * 2 / 3),
         QStringLiteral("cut short"));
-    add(QStringLiteral("jpeg-segment-past-the-end.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF}, QStringLiteral("cut short"));
+    add(QStringLiteral("jpeg-segment-past-the-end.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF},
+        QStringLiteral("cut short"));
     add(QStringLiteral("jpeg-no-scan.jpg"), {0xFF, 0xD8, 0xFF, 0xD9}, QStringLiteral("not a valid picture"));
     add(QStringLiteral("jpeg-4097-wide.jpg"), jpegClaiming(jpeg, 4097, 40), QStringLiteral("too large: 4097 x 40"));
     return files;

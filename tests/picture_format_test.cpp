@@ -135,8 +135,8 @@ TEST(BmpLayoutTest, TheSizeLimitAtItsEdge)
         int width, height;
         bool loads;
     };
-    const Case cases[] = {{4096, 1, true}, {1, 4096, true}, {1, -4096, true},
-                          {4097, 1, false}, {1, 4097, false}, {1, -4097, false}};
+    const Case cases[]
+        = {{4096, 1, true}, {1, 4096, true}, {1, -4096, true}, {4097, 1, false}, {1, 4097, false}, {1, -4097, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const bool topDown = c.height < 0;
@@ -144,8 +144,7 @@ TEST(BmpLayoutTest, TheSizeLimitAtItsEdge)
         const auto result = ReadBmpLayout(testing::patternBmp(c.width, rows, {40, 8, 0, topDown}));
         EXPECT_EQ(std::holds_alternative<BmpLayout>(result), c.loads);
         if (!c.loads) {
-            EXPECT_EQ(std::get<PictureError>(result),
-                      TooLarge(c.width, rows));
+            EXPECT_EQ(std::get<PictureError>(result), TooLarge(c.width, rows));
         }
     }
 }
@@ -183,16 +182,17 @@ TEST(BmpRunLengthTest, CodesOfEveryKind)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"RLE8 literal of odd length, padded to a word", 8, 5, 1,
-         {0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, {1, 2, 3, 4, 4}},
-        {"RLE4 literal of five, in three bytes padded to four", 4, 7, 1,
-         {0, 5, 0x12, 0x34, 0x50, 0, 2, 0x67, 0, 1}, {1, 2, 3, 4, 5, 6, 7}},
+        {"RLE8 literal of odd length, padded to a word", 8, 5, 1, {0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, {1, 2, 3, 4, 4}},
+        {"RLE4 literal of five, in three bytes padded to four",
+         4,
+         7,
+         1,
+         {0, 5, 0x12, 0x34, 0x50, 0, 2, 0x67, 0, 1},
+         {1, 2, 3, 4, 5, 6, 7}},
         {"RLE4 run of two alternating colours", 4, 5, 1, {5, 0x12, 0, 1}, {1, 2, 1, 2, 1}},
         {"RLE8 run past the end of its line is cut there", 8, 3, 2, {5, 7, 0, 1}, {-1, -1, -1, 7, 7, 7}},
-        {"end of line early leaves the rest black", 8, 3, 2,
-         {1, 2, 0, 0, 2, 3, 0, 1}, {3, 3, -1, 2, -1, -1}},
-        {"a jump right and up skips pixels", 8, 4, 2,
-         {1, 5, 0, 2, 2, 1, 1, 6, 0, 1}, {-1, -1, -1, 6, 5, -1, -1, -1}},
+        {"end of line early leaves the rest black", 8, 3, 2, {1, 2, 0, 0, 2, 3, 0, 1}, {3, 3, -1, 2, -1, -1}},
+        {"a jump right and up skips pixels", 8, 4, 2, {1, 5, 0, 2, 2, 1, 1, 6, 0, 1}, {-1, -1, -1, 6, 5, -1, -1, -1}},
         {"end of bitmap early", 4, 2, 2, {2, 0x33, 0, 1, 2, 0x44}, {-1, -1, 3, 3}},
     };
     for (const Case& c : cases) {
@@ -227,8 +227,7 @@ TEST(BmpWidenTest, ShorterHeadersBecomeVersion4WithTheirPixelsIntact)
         // The masks stay where the header keeps them; the pixels are the same bytes.
         EXPECT_TRUE(std::equal(original.begin() + 54, original.begin() + 66, widened.begin() + 54));
         EXPECT_TRUE(std::equal(original.begin() + static_cast<std::ptrdiff_t>(layout.pixelOffset), original.end(),
-                               widened.begin() + static_cast<std::ptrdiff_t>(wideLayout.pixelOffset),
-                               widened.end()));
+                               widened.begin() + static_cast<std::ptrdiff_t>(wideLayout.pixelOffset), widened.end()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "mask_formula.h"
 #include "scene/scene.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +83,9 @@ struct Scene {
                 const int j = y - state.YPos;
                 std::uint32_t want = back.pixel(x, y);
                 if (covers(mask, i, j))
-                    want = ~mask.pixel(i, j) | want;
+                    want = testing::MergePaint(mask.pixel(i, j), want);
                 if (covers(sprite, i, j))
-                    want &= sprite.pixel(i, j);
+                    want = testing::SrcAnd(sprite.pixel(i, j), want);
                 ASSERT_EQ(scene.pixel(x, y), want) << "at " << x << "," << y;
             }
         }
@@ -120,6 +121,17 @@ TEST(DrawScene, WritesTheLabelsAndRefreshesOnce)
     EXPECT_EQ(scene.boxes.label2.text, "Y Pos = 0");
     EXPECT_EQ(scene.boxes.label3.text, "Direction = right");
     EXPECT_EQ(scene.boxes.back[0].refreshes, 2);
+}
+
+TEST(DrawScene, TheRefreshShowsTheFrameOfThisTick)
+{
+    Scene scene;
+    DrawScene({0, 0, "right"}, scene.controls);
+    const SpriteState moved{48, 32, "up"};
+    DrawScene(moved, scene.controls);
+    // Composed first, then shown: the refresh carries this tick's frame, not the last one's.
+    scene.expectFrame(moved);
+    EXPECT_EQ(scene.boxes.back[0].shown, scene.boxes.back[0].image);
 }
 
 TEST(DrawScene, EveryFrameStartsFromThePristineBackground)

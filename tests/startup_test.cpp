@@ -3,14 +3,14 @@
 
 #include "bad_files.h"
 #include "bmp_files.h"
-#include "jpeg_files.h"
 #include "fakes.h"
+#include "jpeg_files.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -270,9 +270,11 @@ private slots:
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
             << "the Wayland display \"velkrin-nowhere\" could not be reached";
         QTest::newRow("platform that does not exist")
-            << QStringList{"QT_QPA_PLATFORM=bogus"} << "there is no display platform called \"bogus\" (asked for by QT_QPA_PLATFORM)";
+            << QStringList{"QT_QPA_PLATFORM=bogus"}
+            << "there is no display platform called \"bogus\" (asked for by QT_QPA_PLATFORM)";
         QTest::newRow("-platform that does not exist")
-            << QStringList{"-platform", "bogus"} << "there is no display platform called \"bogus\" (asked for by -platform)";
+            << QStringList{"-platform", "bogus"}
+            << "there is no display platform called \"bogus\" (asked for by -platform)";
         QTest::newRow("Wayland alone, without a runtime folder")
             << QStringList{"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR="}
             << "the Wayland display \"wayland-1\" could not be reached: XDG_RUNTIME_DIR is not set";
@@ -406,7 +408,8 @@ private slots:
         err += run.readAllStandardError();
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 1);
-        QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "), err.right(2000).constData());
+        QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "),
+                 err.right(2000).constData());
 #endif
     }
 

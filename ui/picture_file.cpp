@@ -20,13 +20,11 @@ namespace {
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{kMaxPictureSide} * kMaxPictureSide * 4 + 64 * 1024;
 
 // Hands checked bytes to the toolkit's reader, whose opaque format is the surface's own:
-// 0xFFRRGGBB. The size comes from the checked header: the reader gives a top-down BMP's height
-// as negative.
-std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_t> bytes, const char* format,
-                                                     QSize size)
+// 0xFFRRGGBB.
+std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_t> bytes, const char* format)
 {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
+    const QByteArray data
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -34,11 +32,8 @@ std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         return NotValid(reader.error() == QImageReader::UnknownError ? std::string("its picture data cannot be decoded")
-                                                                       : reader.errorString().toStdString());
+                                                                     : reader.errorString().toStdString());
     }
-    // A reader that stops early still returns a picture, of another size or none.
-    if (image.size() != size)
-        return NotValid("its picture data cannot be decoded");
     Surface surface(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
@@ -57,10 +52,9 @@ std::variant<Surface, PictureError> decodeBmp(std::span<const std::uint8_t> byte
     // The toolkit's reader leaves the pixels that run-length data skips unwritten.
     if (layout.runLength())
         return DecodeBmpRunLength(bytes, layout);
-    const QSize size(layout.width, layout.height);
     if (!layout.version->toolkitReads)
-        return decodeWithReader(WidenBmpHeader(bytes, layout), "bmp", size);
-    return decodeWithReader(bytes, "bmp", size);
+        return decodeWithReader(WidenBmpHeader(bytes, layout), "bmp");
+    return decodeWithReader(bytes, "bmp");
 }
 
 std::variant<Surface, PictureError> decodeJpeg(std::span<const std::uint8_t> bytes)
@@ -68,8 +62,7 @@ std::variant<Surface, PictureError> decodeJpeg(std::span<const std::uint8_t> byt
     const auto frame = ReadJpegFrame(bytes);
     if (const auto* error = std::get_if<PictureError>(&frame))
         return *error;
-    const auto& size = std::get<JpegFrame>(frame);
-    return decodeWithReader(bytes, "jpeg", QSize(size.width, size.height));
+    return decodeWithReader(bytes, "jpeg");
 }
 
 } // namespace

@@ -25,6 +25,6 @@ void MakeStandardDescriptorsSafe();
 // no end to wait for and no size to trust, so it is refused before a byte is read, and a pipe
 // with no writer cannot stop the start.
 [[nodiscard]] std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std::filesystem::path& path,
-                                                                                  std::uint64_t maxBytes);
+                                                                                    std::uint64_t maxBytes);
 
 } // namespace velkrin
