@@ -139,16 +139,18 @@ void writeFacing(const std::string& mapDir, const std::string& outDir, const std
     writeBmp(outDir + "/m" + facing + ".bmp", kSize, kSize, mask);
 }
 
+// The application icon, from the front-facing map: a PNG at each size an icon theme asks for,
+// each picture pixel a square of whole screen pixels where the size allows and never a blend,
+// and an SVG of the same squares that any size can be drawn from.
 void writeIcons(const std::string& mapDir, const std::string& iconDir, const Palette& palette)
 {
     const auto rows = readMap(mapDir + "/down.txt", palette);
-    for (int size : {32, 64, 128, 256}) {
-        const int scale = size / kSize;
+    auto colourAt = [&](int x, int y) { return palette.at(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]); };
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         QImage icon(size, size, QImage::Format_ARGB32);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const auto& colour
-                    = palette.at(rows[static_cast<std::size_t>(y / scale)][static_cast<std::size_t>(x / scale)]);
+                const auto& colour = colourAt(x * kSize / size, y * kSize / size);
                 icon.setPixel(x, y, colour ? (0xFF000000U | *colour) : 0x00000000U);
             }
         }
@@ -156,6 +158,31 @@ void writeIcons(const std::string& mapDir, const std::string& iconDir, const Pal
         if (!icon.save(QString::fromStdString(file), "PNG"))
             throw std::runtime_error("cannot write " + file);
     }
+
+    // One rectangle for each run of a colour along a row.
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 "
+        + std::to_string(kSize) + " " + std::to_string(kSize) + "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize;) {
+            const auto colour = colourAt(x, y);
+            int run = 1;
+            while (x + run < kSize && colourAt(x + run, y) == colour)
+                ++run;
+            if (colour) {
+                char fill[8];
+                std::snprintf(fill, sizeof fill, "#%06x", static_cast<unsigned>(*colour & 0xFFFFFF));
+                svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\""
+                    + std::to_string(run) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+            }
+            x += run;
+        }
+    }
+    svg += "</svg>\n";
+    const std::string file = iconDir + "/velkrin.svg";
+    std::ofstream out(file, std::ios::binary);
+    out << svg;
+    if (!out)
+        throw std::runtime_error("cannot write " + file);
 }
 
 // Integer hash of a lattice point: repeatable on every machine, unlike the standard library's

@@ -5,6 +5,7 @@
 #include "ui/frmauthor.h"
 #include "ui/frmmain.h"
 #include "ui/keys.h"
+#include "ui/startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace velkrin;
@@ -457,6 +462,38 @@ private slots:
         whileAboutIsOpen([&form] { QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier); },
                          [&opened](frmAuthor&) { opened = true; });
         QVERIFY(opened);
+    }
+
+    void toolkitTextsFollowTheLanguageAndOursDoNot()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        InstallToolkitTranslations(*qApp);
+        auto* translator = qApp->findChild<QTranslator*>();
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(translator != nullptr, "no German translation of the toolkit (package qt6-translations-l10n)");
+        const auto removeTranslator = qScopeGuard([translator] {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        });
+
+        frmMain form;
+        QVERIFY(showLoaded(form));
+        whileAboutIsOpen(child<QAction>(&form, "mnuAuthor"), [](frmAuthor& dialog) {
+            const std::unique_ptr<QMenu> menu(child<QPlainTextEdit>(&dialog, "Text1")->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction* action : menu->actions())
+                texts.append(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+            QVERIFY2(texts.contains(QStringLiteral("Kopieren")), qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(QLatin1Char('|'))));
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("About The Author"));
+            QCOMPARE(child<QPushButton>(&dialog, "cmdOk")->text(), QStringLiteral("Bye "));
+            QCOMPARE(child<QGroupBox>(&dialog, "Frame2")->title(), QStringLiteral("Contacts"));
+            QTest::mouseClick(child(&dialog, "cmdOk"), Qt::LeftButton);
+        });
+        QCOMPARE(form.windowTitle(), QStringLiteral("Velkrin"));
+        QCOMPARE(child<QAction>(&form, "mnuAuthor")->text(), QStringLiteral("&About The Author"));
+        QCOMPARE(child<QGroupBox>(&form, "Frame1")->title(), QStringLiteral("Sprite Information"));
+        QTRY_COMPARE(child<QLabel>(&form, "Label3")->text(), QStringLiteral("Direction = right"));
     }
 
     void picturesStayCrispAtAnyPixelDensity()

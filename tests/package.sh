@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a scratch root with dpkg, checks what it holds, and starts
-# the unpacked program through its bin/ link, from another directory, in a real X window.
+# the unpacked program through its bin/ link, from another directory, in a real X window. Then
+# what a packager and a user without root do: a plain CMake build and install with the test
+# libraries hidden, and a copy of the installed program folder with the user's own pictures.
 #
 #   package.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 x11_close=$build/bin/x11_close
 source "$(dirname "$0")/xsession.sh"
+id=org.example.velkrin
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/pkg/*.deb)
 echo "package: built $(basename "$deb")"
 dpkg-deb -f "$deb" Package Depends Recommends | sed 's/^/package: /'
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "the package does not depend on the face the labels are laid out for"
+dpkg-deb -f "$deb" Recommends | grep -q 'qt6-translations-l10n' || fail "the package does not recommend the toolkit's translations"
+# Continuation lines start with one space; two would make apt show them as they stand, unwrapped.
+description=$(dpkg-deb -f "$deb" Description)
+if tail -n +2 <<<"$description" | grep -q '^  '; then fail "the description has lines apt shows verbatim: $description"; fi
 dpkg -x "$deb" "$work/root"
 
 root=$work/root
@@ -20,22 +28,103 @@ root=$work/root
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found faults"; }
 echo "package: lintian reports no errors and no warnings"
 
-expected=(usr/bin/velkrin usr/lib/velkrin/velkrin usr/share/applications/velkrin.desktop
+sizes=(16 22 24 32 48 64 128 256)
+expected=(usr/bin/velkrin usr/lib/velkrin/velkrin usr/share/applications/$id.desktop
+          usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg
           usr/share/doc/velkrin/copyright usr/share/doc/velkrin/changelog.gz usr/share/man/man1/velkrin.1.gz)
 for f in mup.bmp up.bmp mright.bmp right.bmp mleft.bmp left.bmp mdown.bmp down.bmp back.jpg; do
   expected+=("usr/lib/velkrin/$f")
 done
-for size in 32 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/velkrin.png"); done
+for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for f in "${expected[@]}"; do [ -e "$root/$f" ] || fail "the package lacks $f"; done
 [ -L "$root/usr/bin/velkrin" ] || fail "usr/bin/velkrin is not a link"
-grep -q '^Exec=velkrin$' "$root/usr/share/applications/velkrin.desktop" || fail "the menu entry does not start velkrin"
 extra=$(cd "$root" && find . -type f -o -type l | sed 's#^\./##' | sort | comm -13 <(printf '%s\n' "${expected[@]}" | sort) -)
 [ -z "$extra" ] || fail "the package holds files it should not: $extra"
-echo "package: holds exactly the program, its nine pictures, the menu entry, four icons, the licence, changelog and manual"
+echo "package: holds exactly the program, its nine pictures, the menu entry, the metainfo, nine icons, the licence, changelog and manual"
+
+# Where software centres and menus look.
+desktop=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate finds faults in the menu entry"
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 \
+  || { cat "$work/appstream.log"; fail "appstreamcli finds faults in the metainfo"; }
+grep -q '^Exec=velkrin$' "$desktop" || fail "the menu entry does not start velkrin"
+grep -q "^Icon=$id\$" "$desktop" || fail "the menu entry's icon is not $id"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches another entry"
+changelog_version=$(zcat "$root/usr/share/doc/velkrin/changelog.gz" | sed -n '1s/^velkrin (\([^)]*\)).*/\1/p')
+grep -q "<release version=\"$changelog_version\"" "$metainfo" || fail "the metainfo's release is not the changelog's $changelog_version"
+for size in "${sizes[@]}"; do
+  got=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+grep -q 'viewBox="0 0 32 32"' "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is not the 32 x 32 map"
+echo "package: menu entry and metainfo valid, one id ($id) for entry, metainfo and icons, icons at ${sizes[*]} and scalable"
+
+# The manual lists what --help lists.
+help=$("$root/usr/lib/velkrin/velkrin" --help)
+manual=$(zcat "$root/usr/share/man/man1/velkrin.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
+for option in $(grep -oE '(^|[[:space:]])--?[a-z][a-z-]*' <<<"$help" | tr -d ' ' | sort -u); do
+  grep -qe "$option" <<<"$manual" || fail "the manual page does not list $option, which --help lists"
+done
+grep -q '/usr/lib/velkrin/' <<<"$manual" || fail "the manual page does not say where the pictures are"
+echo "package: the manual page lists every option --help lists, and where the pictures are"
 
 mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$root/usr/bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the unpacked program showed no window: $(cat "$work/app.err")"
 close_and_check "$win" "the unpacked program"
-echo "package: the unpacked program found its pictures and ran; PASS"
+echo "package: the unpacked program found its pictures and ran"
+
+# A user without root, with pictures of their own: a copy of the program folder, the pictures
+# put in it, started from there; the copy shows them.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+home=$work/home
+mkdir -m 777 "$home"
+chmod 755 "$work"
+"${as_user[@]}" env HOME="$home" sh -c '
+  cp -r "$1/usr/lib/velkrin" "$HOME/velkrin" &&
+  convert "$HOME/velkrin/back.jpg" -negate "$HOME/velkrin/back.jpg"' sh "$root"
+[ -f "$home/velkrin/velkrin" ] || fail "the user could not copy the program folder"
+(cd "$home" && exec "${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" ./velkrin/velkrin) 2>"$work/user.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "the user's copy showed no window: $(cat "$work/user.err")"
+shows() { import -window "$win" "$work/shot.png" 2>/dev/null && "$build/bin/frame_check" "$work/shot.png" "$1" 0 0 right >/dev/null 2>&1; }
+until_true 10 shows "$home/velkrin" || fail "the user's copy does not show the user's own background"
+shows "$root/usr/lib/velkrin" && fail "the user's copy shows the installed pictures"
+close_and_check "$win" "the user's copy"
+echo "package: a user's copy of the program folder shows the user's own pictures"
+
+# A packager's build: plain CMake, with only Qt of the libraries; the test and benchmark
+# libraries are hidden in a mount namespace of its own.
+plain=$work/plain
+mkdir "$plain"
+hide=()
+for d in /usr/include/gtest /usr/include/gmock /usr/include/benchmark \
+         /usr/lib/x86_64-linux-gnu/cmake/GTest /usr/lib/x86_64-linux-gnu/cmake/benchmark; do
+  [ -d "$d" ] && hide+=("$d")
+done
+unshare_args=(--mount)
+[ "$(id -u)" = 0 ] || unshare_args+=(--map-root-user)
+unshare "${unshare_args[@]}" bash -c '
+  set -e
+  for d in "${@:3}"; do mount -t tmpfs none "$d"; done
+  cd "$2"
+  cmake -S "$1" -B build -G Ninja >configure.log 2>&1
+  cmake --build build >build.log 2>&1
+  cmake --install build --prefix "$2/usr" >install.log 2>&1
+' sh "$source_dir" "$plain" "${hide[@]}" || { tail -n 20 "$plain"/*.log; fail "the plain CMake build failed"; }
+grep -q 'Tests left out' "$plain/configure.log" || fail "the plain build did not leave the tests out: $(cat "$plain/configure.log")"
+[ -z "$(find "$plain/build" -name 'scene_tests' -o -name 'frame_bench')" ] || fail "the plain build built tests or benchmarks"
+for f in usr/bin/velkrin usr/lib/velkrin/velkrin usr/lib/velkrin/back.jpg usr/share/metainfo/$id.metainfo.xml \
+         usr/share/applications/$id.desktop usr/share/icons/hicolor/48x48/apps/$id.png; do
+  [ -e "$plain/$f" ] || fail "the plain install lacks $f"
+done
+(cd "$work/elsewhere" && exec "$plain/usr/bin/velkrin") 2>"$work/plain.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "the plainly built program showed no window: $(cat "$work/plain.err")"
+close_and_check "$win" "the plainly built program"
+echo "package: a plain CMake build with the test libraries hidden builds, installs and runs the program alone"
+echo "package: PASS"

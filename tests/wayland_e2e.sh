@@ -98,6 +98,8 @@ if grep 'set_title(' "$work/app.err" | grep -v -e 'set_title("Velkrin")' -e 'set
   fail "a window asked for a caption that is not the design's"
 fi
 echo "wayland: the windows' captions are \"Velkrin\" and \"About The Author\""
+grep -q 'set_app_id("org.example.velkrin")' "$work/app.err" || fail "the window's app id is not the menu entry's id"
+echo "wayland: the app id is org.example.velkrin, the menu entry's"
 
 # Maximise and fullscreen requests from the compositor (weston's Super+Shift+M and +F), to a
 # program started afresh: the window takes the size it is given, its scene stays exact at its

@@ -38,7 +38,7 @@ chroot "$root" useradd --create-home tester
 echo "clean: apt install ./$(basename "$deb")"
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basename "$deb")" \
   >"$work/apt.log" 2>&1 || { tail "$work/apt.log"; fail "apt could not install the package"; }
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/velkrin.desktop")
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.velkrin.desktop")
 
 run_as_tester() { # description, command line
   chroot --userspec=tester:tester "$root" env HOME=/home/tester DISPLAY="$DISPLAY" sh -c "cd /home/tester && $2" \
@@ -53,8 +53,8 @@ run_as_tester "the menu entry's command ($exec_line)" "$exec_line"
 run_as_tester "the installed path from a terminal" "/usr/bin/velkrin"
 
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq velkrin >"$work/apt.log" 2>&1
-left=$(cd "$root" && ls -d usr/lib/velkrin usr/bin/velkrin usr/share/applications/velkrin.desktop \
-  usr/share/icons/hicolor/*/apps/velkrin.png 2>/dev/null || true)
+left=$(cd "$root" && ls -d usr/lib/velkrin usr/bin/velkrin usr/share/applications/org.example.velkrin.desktop \
+  usr/share/icons/hicolor/*/apps/org.example.velkrin.* usr/share/metainfo/org.example.velkrin.metainfo.xml 2>/dev/null || true)
 [ -z "$left" ] || fail "left behind after removal: $left"
 chroot "$root" dpkg -s velkrin >/dev/null 2>&1 && fail "dpkg still knows the package"
 echo "clean: removed; nothing left behind. PASS"

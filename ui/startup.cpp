@@ -4,8 +4,11 @@
 
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -261,14 +264,25 @@ Application::Application(int& argc, char* argv[])
         std::exit(EXIT_FAILURE);
     }
 
+    InstallToolkitTranslations(*this);
     // On Wayland, this matches the program's windows to its menu entry.
-    setDesktopFileName(QStringLiteral("velkrin"));
+    setDesktopFileName(QStringLiteral(VELKRIN_APP_ID));
     // The built-in icon, not a lookup in the icon theme, whose index costs the start more than
     // the rest of it; every size given is sent to the display, so only the two windows show.
     QIcon icon;
     for (const int size : {32, 64})
         icon.addFile(QStringLiteral(":/icons/velkrin-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+}
+
+void InstallToolkitTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 std::string DescribeLoadError(const LoadError& error)

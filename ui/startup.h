@@ -36,6 +36,10 @@ public:
     Application(int& argc, char* argv[]);
 };
 
+// The toolkit's own texts, such as a text box's context menu, in the user's language where its
+// translations are installed; the program's own texts are the design's in any language.
+void InstallToolkitTranslations(QCoreApplication& app);
+
 // One line that says which picture failed, where the program looked for it and why.
 [[nodiscard]] std::string DescribeLoadError(const LoadError& error);
 // Reports a failed start on stderr and, where a screen shows it, in a message box.
