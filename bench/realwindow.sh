@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Velkrin in real windows against floors and peers, medians over alternating rounds:
 # - still scene: CPU of the program and of the display server, as shares of one core, under
-#   Xvfb and under weston (headless, pixman), against the floor of bench/floor.cpp (a Qt window
+#   Xvfb, weston (headless, pixman) and cage (headless, pixman, as nobody when run as root),
+#   against the floor of bench/floor.cpp (a Qt window
 #   whose 1 ms precise timer composes the frame and never presents it; --empty: does nothing);
 # - key to screen (an XTEST key, then polling until the sprite's new square shows), against
 #   bench/sdl2_peer.cpp (SDL2, software surface) and bench/xlib_peer.cpp (raw Xlib + MIT-SHM);
@@ -78,6 +79,27 @@ wayland() { # <name> <program> [args]: name - - cpu% compositor% - -
   echo "$name - - $cpu - -"
 }
 
+# cage, the kiosk compositor, headless, one per program: it ends when its program does.
+chmod 755 "$work"
+cage_user=()
+[ "$(id -u)" = 0 ] && cage_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+cage_run() { # <name> <program> [args]: name - - cpu% compositor% - -
+  local name=$1 rt="$work/cage-runtime" pid cage_pid cpu
+  shift
+  rm -rf "$rt" && mkdir -m 700 "$rt"
+  [ ${#cage_user[@]} -eq 0 ] || chown 65534:65534 "$rt"
+  "${cage_user[@]}" env -i PATH="$PATH" XDG_RUNTIME_DIR="$rt" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 cage -- env QT_QPA_PLATFORM=wayland "$@" >"$work/cage.log" 2>&1 &
+  cage_pid=$!
+  child() { pgrep -P "$cage_pid" -x "$(basename "$1")"; }
+  pid=$(until_true 10 child "$1") || fail "$name did not start under cage: $(tail -n3 "$work/cage.log")"
+  sleep 2
+  cpu=$(still_cpu "$pid" "$cage_pid")
+  kill "$cage_pid"
+  wait "$cage_pid" 2>/dev/null || true
+  echo "$name - - $cpu - -"
+}
+
 # The scene's place in the program's window, from a screenshot and the expected first frame.
 "$bin/velkrin" & probe_pid=$!
 probe_win=$(wait_window '^Velkrin$' 10) || fail "the program showed no window"
@@ -99,6 +121,8 @@ for round in $(seq "$rounds"); do
     wayland w-velkrin "$bin/velkrin"
     wayland w-floor "$bin/velkrin_floor"
     wayland w-empty "$bin/velkrin_floor" --empty
+    cage_run c-velkrin "$bin/velkrin"
+    cage_run c-floor "$bin/velkrin_floor"
     for _ in $(seq "$starts"); do
       start_only velkrin Velkrin "$bin/velkrin"
       start_only baseline Baseline "$bin/velkrin_baseline"
@@ -124,9 +148,13 @@ done
 for n in w-velkrin w-floor w-empty; do
   printf '  %-34s %8.2f %8.2f %8.2f\n' "weston: ${n#w-}" "$(col $n 4)" "$(col $n 5)" "$(sum $n)"
 done
+for n in c-velkrin c-floor; do
+  printf '  %-34s %8.2f %8.2f %8.2f\n' "cage: ${n#c-}" "$(col $n 4)" "$(col $n 5)" "$(sum $n)"
+done
 printf '  %-34s %8.2f\n' "Xvfb: velkrin / floor" "$(echo "$(sum velkrin) / $(sum floor)" | bc -l)"
 printf '  %-34s %8.2f\n' "weston: velkrin / floor" "$(echo "$(sum w-velkrin) / $(sum w-floor)" | bc -l)"
-echo "  (goal: velkrin's total below 4 % under both)"
+printf '  %-34s %8.2f\n' "cage: velkrin / floor" "$(echo "$(sum c-velkrin) / $(sum c-floor)" | bc -l)"
+echo "  (goal: velkrin's total below 4 % under all three)"
 echo
 echo "Key to screen under Xvfb, ms:"
 printf '  %-34s %8s %8s\n' "" median p95

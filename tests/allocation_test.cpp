@@ -69,6 +69,8 @@ TEST(DrawScene, ASteadyTickAllocatesNothing)
         const Surface probe(2, 2);
         ASSERT_GT(allocations, before);
     }
+    // The first tick gives the fake box its copy of what a refresh showed.
+    DrawScene({0, 0, "right"}, controls);
     const SpriteState states[] = {{0, 0, "right"}, {208, 144, "down"}, {-32768, 16, "left"}};
     for (const SpriteState& state : states) {
         const long before = allocations;

@@ -9,28 +9,10 @@
 #   cage_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
+no_display=1 source "$(dirname "$0")/xsession.sh"
 for tool in cage grim; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
 done
-work=$(mktemp -d)
-cage_pid=
-cleanup() {
-  if [ -n "$cage_pid" ]; then
-    kill "$cage_pid" 2>/dev/null || true
-    wait "$cage_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-until_true() { # seconds, command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
@@ -46,10 +28,10 @@ session=(env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime")
 
 "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   cage -- env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$work/app/velkrin" >"$work/cage.log" 2>&1 &
-cage_pid=$!
+app_pid=$!
 until_true 10 test -S "$work/runtime/wayland-0" || fail "cage did not start: $(tail -n5 "$work/cage.log")"
 client() { "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY=wayland-0 "$@"; }
-alive() { kill -0 "$cage_pid" 2>/dev/null || fail "$1: cage and the program ended: $(grep -v '^\[' "$work/cage.log" | tail -n5)"; }
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: cage and the program ended: $(grep -v '^\[' "$work/cage.log" | tail -n5)"; }
 
 shows() { # x y facing: the output shows that frame somewhere
   client grim "$work/shots/shot.png" 2>/dev/null && "$bin/frame_check" --anywhere "$work/shots/shot.png" "$bin" "$@" >/dev/null 2>&1

@@ -10,12 +10,7 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 x11_close=$bin/x11_close
 source "$(dirname "$0")/xsession.sh"
-command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill $wm_pid 2>/dev/null || true; cleanup' EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true 10 wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox
 
 # frame <window id>: prints x y width height of the window's frame, decorations included
 frame() {

@@ -29,12 +29,7 @@ if [ "$case" = 8bit ]; then
   exit 0
 fi
 
-command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill $wm_pid 2>/dev/null || true; cleanup' EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true 10 wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox
 "$bin/velkrin" 2>"$work/app.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "no main window: $(cat "$work/app.err")"

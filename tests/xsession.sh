@@ -1,11 +1,17 @@
-# Shared by the tests that drive real X windows: a display of their own, and waiting for
-# windows and processes. Source it; it sets DISPLAY and cleans up on exit.
+# Shared by the tests that drive real windows: a display of their own (none with no_display=1),
+# a window manager on it when asked, and waiting for windows and processes. Source it; it sets
+# DISPLAY and cleans up on exit.
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -17,6 +23,8 @@ fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 # set); with reuse_display=1 a display already in DISPLAY is used instead.
 if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
   where="display $DISPLAY"
+elif [ "${no_display:-0}" = 1 ]; then
+  where="no display"
 else
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash tools/install-deps.sh test installs it)"
   exec 3<> "$work/display"
@@ -33,6 +41,14 @@ else
   where="Xvfb $DISPLAY"
 fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+start_openbox() { # openbox on the display, ready to frame windows; stopped on exit
+  command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  until_true 10 wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
 
 wait_window() { # name regex, seconds: prints the window id
   local deadline=$((SECONDS + $2))
