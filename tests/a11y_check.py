@@ -8,51 +8,13 @@ Run by a11y.sh, which starts the program with an accessibility bus.
 """
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_helpers import fail, find_app, text_of, until, walk
 
 IMAGES = ["Scene", "Left mask", "Left sprite", "Right mask", "Right sprite",
           "Up mask", "Up sprite", "Down mask", "Down sprite"]
-
-
-def fail(message):
-    print(f"a11y: FAIL: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def text_of(acc):
-    try:
-        return acc.queryText().getText(0, -1)
-    except NotImplementedError:
-        return None
-
-
-def walk(acc):
-    yield acc
-    for child in acc:
-        if child is not None:
-            yield from walk(child)
-
-
-def until(seconds, check):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        GLib.MainContext.default().iteration(False)
-        value = check()
-        if value:
-            return value
-        time.sleep(0.02)
-    return None
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == "velkrin":
-            return app
-    return None
 
 
 app = until(20, find_app) or fail("the program never appeared on the accessibility bus")

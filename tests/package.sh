@@ -77,6 +77,21 @@ win=$(wait_window '^Velkrin$' 20) || fail "the unpacked program showed no window
 close_and_check "$win" "the unpacked program"
 echo "package: the unpacked program found its pictures and ran"
 
+# The toolkit's own texts follow the user's language; the program's own do not. Read through
+# AT-SPI on a bus of its own, as a screen reader reads them.
+here=$(cd "$(dirname "$0")" && pwd)
+export root here x11_close
+"$here/atspi_session.sh" bash -c '
+  set -euo pipefail
+  reuse_display=1 source "$here/xsession.sh"
+  LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$root/usr/bin/velkrin" 2>"$work/app.err" &
+  app_pid=$!
+  win=$(wait_window "^Velkrin\$" 20) || fail "no window in German: $(cat "$work/app.err")"
+  /usr/bin/python3 "$here/context_menu_check.py" "$win" Kopieren "Alles auswählen"
+  close_and_check "$win" "the program in German"
+'
+echo "package: with LANG=de_DE.UTF-8 a text box's context menu reads Kopieren and Alles auswählen"
+
 # A user without root, with pictures of their own: a copy of the program folder, the pictures
 # put in it, started from there; the copy shows them.
 as_user=()
