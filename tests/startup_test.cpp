@@ -45,22 +45,24 @@ enum class Harm { Missing, Directory, Unreadable, Contents, Pipe, Link };
 // Qt's log of what it paints, on stderr: enough to see the program's first tick at work.
 constexpr const char* kPaintingLog = "qt.widgets.painting=true";
 
-// Waits, until the deadline, for a tick of the running program to have drawn a frame: its
-// first label drawn a second time, with the text the first tick gives it (the first drawing,
-// when the window is shown, is of the empty label). Needs kPaintingLog in the environment.
-// Whatever the program wrote to stderr is added to err.
+// Waits, until the deadline, for a tick of the running program to have drawn a frame: its first
+// label drawn with the text a tick gives it, wider than the empty label the window shows before
+// the first tick. Needs kPaintingLog in the environment. What the program wrote to stderr is
+// added to err.
 bool drewAFrame(QProcess& run, QByteArray& err, int deadlineMs = 20000)
 {
     static const QRegularExpression labelDrawn(
-        QStringLiteral("Drawing QRegion\\([^\\n]*\\) of velkrin::LabelWidget\\([^\\n]*name=\"Label1\"\\)"));
+        QStringLiteral("Drawing QRegion\\(\\d+,\\d+ (\\d+)x\\d+\\) of velkrin::LabelWidget\\([^\\n]*name=\"Label1\"\\)"));
+    constexpr int kEmptyLabelWidth = 20; // "X Pos = 0" is wider in any face
     const QDeadlineTimer deadline(deadlineMs);
     if (!run.waitForStarted(deadlineMs))
         return false;
     run.setReadChannel(QProcess::StandardError);
     for (;;) {
         err += run.readAllStandardError();
-        if (QString::fromLocal8Bit(err).count(labelDrawn) >= 2)
-            return true;
+        for (const auto& match : labelDrawn.globalMatch(QString::fromLocal8Bit(err)))
+            if (match.captured(1).toInt() > kEmptyLabelWidth)
+                return true;
         if (run.state() != QProcess::Running || deadline.hasExpired())
             return false;
         run.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
