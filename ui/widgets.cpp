@@ -219,7 +219,6 @@ void FrameWidget::paintEvent(QPaintEvent*)
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     option.palette.setColor(QPalette::WindowText, captionColour_);
-    option.textColor = captionColour_;
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
