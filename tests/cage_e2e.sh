@@ -47,10 +47,28 @@ expect_frame() { # what, x y facing
 }
 configures() { grep -cE 'xdg_toplevel@[0-9]+\.configure\(' "$work/cage.log" || true; }
 
+# The program's first frame at the size cage imposed, committed and shown (its frame callback
+# done). A screenshot taken before that can leave this headless output showing black until the
+# client next commits, and a still scene commits nothing.
+drew_at_imposed_size() {
+  local size
+  size=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/cage.log" | head -n1)
+  [ -n "$size" ] || return 1
+  size=${size#*(}
+  awk -v size="$size" '
+    index($0, "create_buffer(") && index($0, ", " size ",") { sized = 1 }
+    sized && /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
+      callback = $0; sub(/.*new id /, "", callback); sub(/\).*/, "", callback)
+    }
+    callback != "" && index($0, " " callback ".done(") { found = 1; exit }
+    END { exit !found }' "$work/cage.log"
+}
+until_true 10 drew_at_imposed_size || {
+  alive "start"
+  fail "cage imposed no size on the window, or the program drew no frame at it: $(grep -E 'configure\(' "$work/cage.log" | tail -n3)"
+}
 expect_frame "start" 0 0 right
 alive "start"
-grep -qE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/cage.log" \
-  || fail "cage never imposed a size on the window"
 settled=$(configures)
 # Ten more frames of the output, each a round trip through the compositor: a loop between the
 # two would go round many times in them.
