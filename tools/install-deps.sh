@@ -12,7 +12,7 @@ test=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
   dpkg-dev file bc
   at-spi2-core dbus-bin dbus-daemon python3-pyatspi
-  weston qt6-wayland openbox lintian cage grim xwayland appstream desktop-file-utils qt6-translations-l10n
+  weston qt6-wayland openbox lintian cage sway grim xwayland appstream desktop-file-utils qt6-translations-l10n
 )
 
 case "${1:-}" in

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The built program under wlroots compositors, headless with pixman: cage, a kiosk compositor
+# that keeps its one window maximised to the output; sway, a tiling one, with its default
+# layout and with the rule the README gives for a floating window. Where the compositor imposes
+# a size the window takes it and shows the scene exact at its own size; floating, it keeps its
+# own size. Neither side answers the other in a loop: after the first frame the compositor sends
+# no more configures, and the program never asks for a change of state. These compositors will
+# not run as root, so as root they run as nobody. (Headless, they have no keyboard; the keys are
+# tested under weston and X11.)
+#
+#   wlroots_e2e.sh <bin folder> cage|sway|sway-floating
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+mode=$2
+no_display=1 source "$(dirname "$0")/xsession.sh"
+case $mode in
+  cage) compositor=cage ;;
+  sway | sway-floating) compositor=sway ;;
+  *) fail "no such compositor: $mode" ;;
+esac
+for tool in "$compositor" grim; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
+done
+
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+# A copy of the program and its pictures that the user can reach wherever the build lies.
+chmod 755 "$work"
+mkdir -m 755 "$work/app"
+cp "$bin/velkrin" "$bin"/*.bmp "$bin"/*.jpg "$work/app/"
+mkdir -m 700 "$work/runtime" && mkdir -m 755 "$work/shots"
+[ ${#as_user[@]} -eq 0 ] || chown 65534:65534 "$work/runtime" "$work/shots"
+session=(env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime")
+program=(env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$work/app/velkrin")
+log=$work/compositor.log
+fail() {
+  cp "$log" "/tmp/velkrin-$mode.log" 2>/dev/null || true
+  echo "$(basename "$0") $mode: FAIL: $* (the whole log: /tmp/velkrin-$mode.log)" >&2
+  exit 1
+}
+
+# The program's protocol log goes where the compositor's own does: the compositor's output.
+if [ "$compositor" = cage ]; then
+  started=(cage -- "${program[@]}")
+else
+  {
+    echo "output HEADLESS-1 resolution 1280x720"
+    echo "xwayland disable"
+    [ "$mode" = sway-floating ] && echo 'for_window [app_id="org.example.velkrin"] floating enable'
+    echo "exec ${program[*]}"
+  } >"$work/sway.config"
+  chmod 644 "$work/sway.config"
+  started=(sway --config "$work/sway.config")
+fi
+"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  "${started[@]}" >"$log" 2>&1 &
+app_pid=$!
+socket() { find "$work/runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' -quit | grep .; }
+display=$(until_true 10 socket) || fail "$compositor did not start: $(tail -n5 "$log")"
+client() { "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" "$@"; }
+alive() {
+  kill -0 "$app_pid" 2>/dev/null || fail "$1: $compositor ended: $(grep -v '^\[' "$log" | tail -n5)"
+  pgrep -f -- "$work/app/velkrin" >/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$log" | tail -n5)"
+}
+
+shows() { # x y facing: the output shows that frame somewhere
+  client grim "$work/shots/shot.png" 2>/dev/null && "$bin/frame_check" --anywhere "$work/shots/shot.png" "$bin" "$@" >/dev/null 2>&1
+}
+expect_frame() { # what, x y facing
+  local what=$1
+  shift
+  until_true 10 shows "$@" || {
+    cp "$work/shots/shot.png" /tmp/velkrin-$mode-shot.png 2>/dev/null || true
+    fail "$what: the output does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-$mode-shot.png)"
+  }
+  echo "$mode: $what: frame exact"
+}
+configures() { grep -cE 'xdg_toplevel@[0-9]+\.configure\(' "$log" || true; }
+
+# The program's first frame at the size the compositor gave, committed and shown (a frame
+# callback done after it). A screenshot taken before that can leave this headless output
+# showing black until the client next commits, and a still scene commits nothing.
+drew_at_imposed_size() {
+  local size
+  size=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1)
+  [ -n "$size" ] || return 1
+  size=${size#*(}
+  awk -v size="$size" '
+    /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
+      id = $0; sub(/.*new id /, "", id); sub(/\).*/, "", id); frame[id] = 1
+    }
+    index($0, "create_buffer(") && index($0, ", " size ",") {
+      buffer = $0; sub(/.*new id /, "", buffer); sub(/,.*/, "", buffer)
+    }
+    buffer != "" && index($0, ".attach(" buffer ",") { attached = 1 }
+    attached && /-> wl_surface@[0-9]+\.commit\(\)/ { committed = 1 }
+    /wl_callback@[0-9]+\.done\(/ {
+      id = $0; sub(/^[^w]*/, "", id); sub(/\.done.*/, "", id)
+      if (id in frame) { delete frame[id]; if (committed) { found = 1; exit } }
+    }
+    END { exit !found }' "$log"
+}
+until_true 10 drew_at_imposed_size || {
+  alive "start"
+  fail "$compositor gave the window no size, or the program drew no frame at it: $(grep -E 'configure\(' "$log" | tail -n3)"
+}
+given=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1)
+given=${given#*(}
+# The size the program chose for itself, before any was given: its first buffer.
+own=$(grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | head -n1 | cut -d, -f3-4)
+own=${own# }
+if [ "$mode" = sway-floating ]; then
+  [ "$given" = "$own" ] || fail "floating, the window was given $given, not its own size $own"
+else
+  [ "$given" != "$own" ] || fail "$compositor left the window its own size $own; nothing was imposed"
+fi
+echo "$mode: its own size $own, given $given"
+expect_frame "start" 0 0 right
+alive "start"
+settled=$(configures)
+# Ten more frames of the output, each a round trip through the compositor: a loop between the
+# two would go round many times in them.
+for _ in $(seq 10); do client grim "$work/shots/again.png"; done
+expect_frame "still" 0 0 right
+alive "a still scene"
+[ "$(configures)" = "$settled" ] || fail "$compositor and the program went on configuring: $settled, then $(configures)"
+if grep -E -- '-> xdg_toplevel@[0-9]+\.(set_maximized|unset_maximized|set_fullscreen|unset_fullscreen)' "$log"; then
+  fail "the program asked the compositor for a change of state"
+fi
+echo "$mode: $settled configures in all, none after the first frame; the program asked for no change of state"
+echo "$mode: PASS"
