@@ -23,17 +23,18 @@ struct HeaderRow {
 // after the masks where they follow it; pixel data starts where the file header says.
 constexpr HeaderRow kHeaders[] = {
     // Windows 2 and OS/2 1: size, planes and depth in 16 bits, no compression, 3-byte palette.
-    {{12, "core", true, false, true}, Masks::None},
+    {{.size = 12, .coreFields = true, .toolkitReads = true}, Masks::None},
     // Windows 3: 32-bit fields, compression, colours used; 12 bytes of masks follow for bit fields.
-    {{40, "version 3", false, false, true}, Masks::Follow},
-    // Version 2 and 3: version 4 cut short after its red, green and blue (then alpha) masks.
-    {{52, "version 2", false, true, false}, Masks::Inside},
-    {{56, "version 3 with alpha", false, true, false}, Masks::Inside},
+    {{.size = 40, .toolkitReads = true}, Masks::Follow},
+    // Version 2 and 3: version 4 cut short after its red, green and blue (then alpha) masks; the
+    // toolkit's reader does not know them.
+    {{.size = 52}, Masks::Inside},
+    {{.size = 56}, Masks::Inside},
     // OS/2 2: the Windows 3 fields and halftoning ones; its method 3 is not bit fields.
-    {{64, "OS/2 2", false, false, true}, Masks::None},
+    {{.size = 64, .toolkitReads = true}, Masks::None},
     // Version 4 and 5: masks inside, then colour space, end points, gamma (and the profile).
-    {{108, "version 4", false, true, true}, Masks::Inside},
-    {{124, "version 5", false, true, true}, Masks::Inside},
+    {{.size = 108, .toolkitReads = true}, Masks::Inside},
+    {{.size = 124, .toolkitReads = true}, Masks::Inside},
 };
 
 constexpr std::uint32_t kVersion4 = 108;

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,11 +13,9 @@ namespace velkrin {
 
 // What a BMP info header of one version holds, told by its size, the header's first field.
 struct BmpHeaderVersion {
-    std::uint32_t size;
-    std::string_view name;
-    bool coreFields;   // 16-bit width, height, planes and depth, and 3-byte palette entries
-    bool masksInside;  // bit-field masks sit in the header; otherwise 12 bytes of them follow it
-    bool toolkitReads; // the toolkit's reader knows it; the others are widened to version 4 first
+    std::uint32_t size = 0;
+    bool coreFields = false;   // 16-bit width, height, planes and depth, and 3-byte palette entries
+    bool toolkitReads = false; // the toolkit's reader knows it; the others are widened to version 4 first
 };
 
 enum class BmpCompression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };

@@ -7,8 +7,8 @@
 namespace velkrin {
 
 // Reads little- and big-endian fields out of a file's bytes. A field that does not lie wholly
-// inside the bytes reads as 0 and marks the reader as overrun, so no decoder can read past the
-// end, whatever offsets a file gives; the decoder asks overran() where it matters.
+// inside the bytes reads as 0, so no decoder can read past the end, whatever offsets a file
+// gives; a decoder asks holds() first wherever a short file means a reason to refuse it.
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> bytes)
@@ -28,15 +28,11 @@ public:
     [[nodiscard]] std::uint32_t le32(std::uint64_t at) const { return le(at, 4); }
     [[nodiscard]] std::uint32_t be16(std::uint64_t at) const { return (u8(at) << 8) | u8(at + 1); }
 
-    [[nodiscard]] bool overran() const { return overran_; }
-
 private:
     [[nodiscard]] std::uint32_t le(std::uint64_t at, unsigned count) const
     {
-        if (!holds(at, count)) {
-            overran_ = true;
+        if (!holds(at, count))
             return 0;
-        }
         std::uint32_t value = 0;
         for (unsigned i = count; i-- > 0;)
             value = (value << 8) | bytes_[static_cast<std::size_t>(at) + i];
@@ -44,7 +40,6 @@ private:
     }
 
     std::span<const std::uint8_t> bytes_;
-    mutable bool overran_ = false;
 };
 
 } // namespace velkrin

@@ -41,21 +41,18 @@ std::string reasonOf(const std::variant<Surface, PictureError>& result)
     return error != nullptr ? error->reason : "(no error)";
 }
 
-TEST(ByteReaderTest, FieldsOutsideTheBytesReadAsZeroAndAreNoticed)
+TEST(ByteReaderTest, FieldsOutsideTheBytesReadAsZero)
 {
     const Bytes bytes{0x01, 0x02, 0x03, 0x04, 0x05};
     const ByteReader r(bytes);
     EXPECT_EQ(r.le32(0), 0x04030201U);
     EXPECT_EQ(r.le16(3), 0x0504U);
     EXPECT_EQ(r.be16(3), 0x0405U);
-    EXPECT_FALSE(r.overran());
     EXPECT_EQ(r.le32(2), 0U); // its last byte is past the end
-    EXPECT_TRUE(r.overran());
 
     const ByteReader far(bytes);
     constexpr auto kHuge = std::numeric_limits<std::uint64_t>::max();
     EXPECT_EQ(far.u8(kHuge), 0U);
-    EXPECT_TRUE(far.overran());
     EXPECT_TRUE(far.holds(5, 0));
     EXPECT_FALSE(far.holds(4, kHuge)); // no wrap-around makes a huge count fit
     EXPECT_FALSE(far.holds(kHuge, 1));

@@ -72,8 +72,6 @@ class FrameWidget : public QGroupBox {
 public:
     FrameWidget(const QString& caption, QColor captionColour, QWidget* parent);
 
-    [[nodiscard]] QColor CaptionColour() const { return captionColour_; }
-
 signals:
     void MouseMove();
 
