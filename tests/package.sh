@@ -52,8 +52,10 @@ grep -q '^Exec=velkrin$' "$desktop" || fail "the menu entry does not start velkr
 grep -q "^Icon=$id\$" "$desktop" || fail "the menu entry's icon is not $id"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches another entry"
-changelog_version=$(zcat "$root/usr/share/doc/velkrin/changelog.gz" | sed -n '1s/^velkrin (\([^)]*\)).*/\1/p')
-grep -q "<release version=\"$changelog_version\"" "$metainfo" || fail "the metainfo's release is not the changelog's $changelog_version"
+grep -q '^StartupNotify=true$' "$desktop" || fail "the menu entry does not say the program completes startup notification"
+homepage=$(sed -n 's#.*<url type="homepage">\(.*\)</url>.*#\1#p' "$metainfo")
+[ -n "$homepage" ] && [ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] \
+  || fail "the package's Homepage ($(dpkg-deb -f "$deb" Homepage)) is not the metainfo's ($homepage)"
 for size in "${sizes[@]}"; do
   got=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
   [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
@@ -67,8 +69,33 @@ manual=$(zcat "$root/usr/share/man/man1/velkrin.1.gz" | sed 's/\\-/-/g; s/\\f[BI
 for option in $(grep -oE '(^|[[:space:]])--?[a-z][a-z-]*' <<<"$help" | tr -d ' ' | sort -u); do
   grep -qe "$option" <<<"$manual" || fail "the manual page does not list $option, which --help lists"
 done
-grep -q '/usr/lib/velkrin/' <<<"$manual" || fail "the manual page does not say where the pictures are"
-echo "package: the manual page lists every option --help lists, and where the pictures are"
+grep -qx '.I /usr/lib/velkrin/' <<<"$manual" || fail "the manual page does not say where the package put the pictures"
+grep -q '^.IR /usr/share/doc/velkrin/copyright' <<<"$manual" || fail "the manual page does not name the package's copyright file"
+# --help-all adds the toolkit's general options, with no display and nothing on stderr.
+help_all=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/lib/velkrin/velkrin" --help-all 2>"$work/help.err") \
+  || fail "--help-all failed: $(cat "$work/help.err")"
+for option in --platform --qwindowgeometry --reverse; do
+  grep -qe "$option" <<<"$help_all" || fail "--help-all does not list the toolkit's $option"
+done
+[ ! -s "$work/help.err" ] || fail "--help-all wrote to stderr: $(cat "$work/help.err")"
+zcat "$root/usr/share/man/man1/velkrin.1.gz" >"$work/velkrin.1"
+mandoc -Tlint -W warning "$work/velkrin.1" || fail "mandoc finds faults in the manual page"
+echo "package: the manual page lists every option --help lists, names the package's folders, and mandoc finds no fault"
+
+# One version and one date, the changelog's, wherever they are named.
+changelog=$(zcat "$root/usr/share/doc/velkrin/changelog.gz")
+version=$(sed -n '1s/^velkrin (\([^)]*\)).*/\1/p' <<<"$changelog")
+date=$(date -u -d "$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")" +%F)
+agree() { [ "$2" = "$3" ] || fail "$1 says $2, but the changelog's newest entry is $3"; }
+agree "the package" "$(dpkg-deb -f "$deb" Version)" "$version"
+agree "the package's file name" "$(basename "$deb")" "velkrin_${version}_amd64.deb"
+agree "velkrin --version" "$("$root/usr/lib/velkrin/velkrin" --version)" "velkrin $version"
+agree "the metainfo's release" "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")" "$version"
+agree "the metainfo's release date" "$(sed -n 's/.*<release .*date="\([^"]*\)".*/\1/p' "$metainfo")" "$date"
+agree "the manual page's version" "$(sed -n 's/^\.TH [^"]*"velkrin \([^"]*\)".*/\1/p' "$work/velkrin.1")" "$version"
+agree "the manual page's date" "$(sed -n 's/^\.TH VELKRIN 1 \([^ ]*\) .*/\1/p' "$work/velkrin.1")" "$date"
+agree "the README's package" "$(grep -o 'velkrin_[^ ]*_amd64\.deb' "$source_dir/README.md" | sort -u)" "velkrin_${version}_amd64.deb"
+echo "package: version $version of $date in the package, its name, --version, the metainfo, the manual and the README"
 
 mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$root/usr/bin/velkrin") 2>"$work/app.err" &
@@ -112,8 +139,9 @@ shows "$root/usr/lib/velkrin" && fail "the user's copy shows the installed pictu
 close_and_check "$win" "the user's copy"
 echo "package: a user's copy of the program folder shows the user's own pictures"
 
-# A packager's build: plain CMake, with only Qt of the libraries; the test and benchmark
-# libraries are hidden in a mount namespace of its own.
+# A packager's build: plain CMake with the prefix /usr and no build type, with only Qt of the
+# libraries; the test and benchmark libraries are hidden in a mount namespace of its own. Then
+# the same build installed again with an absolute library folder.
 plain=$work/plain
 mkdir "$plain"
 hide=()
@@ -127,19 +155,36 @@ unshare "${unshare_args[@]}" bash -c '
   set -e
   for d in "${@:3}"; do mount -t tmpfs none "$d"; done
   cd "$2"
-  cmake -S "$1" -B build -G Ninja >configure.log 2>&1
+  cmake -S "$1" -B build -G Ninja -DCMAKE_INSTALL_PREFIX=/usr >configure.log 2>&1
   cmake --build build >build.log 2>&1
-  cmake --install build --prefix "$2/usr" >install.log 2>&1
+  DESTDIR="$2/root" cmake --install build >install.log 2>&1
+  sed -n "s/^CMAKE_INSTALL_LIBDIR:PATH=//p" build/CMakeCache.txt >libdir
+  cmake -S "$1" -B build -DCMAKE_INSTALL_LIBDIR=/usr/lib64 >>configure.log 2>&1
+  cmake --build build >>build.log 2>&1
+  DESTDIR="$2/root64" cmake --install build >>install.log 2>&1
 ' sh "$source_dir" "$plain" "${hide[@]}" || { tail -n 20 "$plain"/*.log; fail "the plain CMake build failed"; }
 grep -q 'Tests left out' "$plain/configure.log" || fail "the plain build did not leave the tests out: $(cat "$plain/configure.log")"
 [ -z "$(find "$plain/build" -name 'scene_tests' -o -name 'frame_bench')" ] || fail "the plain build built tests or benchmarks"
-for f in usr/bin/velkrin usr/lib/velkrin/velkrin usr/lib/velkrin/back.jpg usr/share/metainfo/$id.metainfo.xml \
-         usr/share/applications/$id.desktop usr/share/icons/hicolor/48x48/apps/$id.png; do
-  [ -e "$plain/$f" ] || fail "the plain install lacks $f"
-done
-(cd "$work/elsewhere" && exec "$plain/usr/bin/velkrin") 2>"$work/plain.err" &
+grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$plain/build/CMakeCache.txt" && grep -q -- '-O3' "$plain/build/build.ninja" \
+  || fail "a build that names no build type is not optimised"
+# GNUInstallDirs' choice for the prefix /usr, such as lib/x86_64-linux-gnu on Debian.
+libdir=$(cat "$plain/libdir")
+check_install() { # root, program folder under it
+  local root=$1 dir=$2
+  for f in "$dir/velkrin" "$dir/back.jpg" usr/share/metainfo/$id.metainfo.xml usr/share/applications/$id.desktop \
+           usr/share/icons/hicolor/48x48/apps/$id.png usr/share/doc/velkrin/copyright; do
+    [ -e "$root/$f" ] || fail "the plain install in $root lacks $f"
+  done
+  [ "$(cd "$root/usr/bin" && realpath -m "$(readlink velkrin)")" = "$(realpath "$root/$dir/velkrin")" ] \
+    || fail "the plain install's usr/bin/velkrin points at $(readlink "$root/usr/bin/velkrin"), not at $dir/velkrin"
+  zcat "$root/usr/share/man/man1/velkrin.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g' | grep -qx ".I /$dir/" \
+    || fail "the plain install's manual page does not name /$dir/, where the pictures are"
+}
+check_install "$plain/root" "usr/$libdir/velkrin"
+check_install "$plain/root64" usr/lib64/velkrin
+(cd "$work/elsewhere" && exec "$plain/root/usr/bin/velkrin") 2>"$work/plain.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the plainly built program showed no window: $(cat "$work/plain.err")"
 close_and_check "$win" "the plainly built program"
-echo "package: a plain CMake build with the test libraries hidden builds, installs and runs the program alone"
+echo "package: a plain CMake build (optimised, test libraries hidden) installs to usr/$libdir/velkrin, or usr/lib64/velkrin, with its link and manual page right, and runs"
 echo "package: PASS"

@@ -1,60 +1,41 @@
 #!/usr/bin/env bash
-# Tries the .deb as a new user would, on a clean Debian 12 made with debootstrap: installs it
-# with apt, starts the program as an ordinary user from another directory, both by the menu
-# entry's command and by the installed path, in a real X window; then removes the package and
-# checks that nothing of it is left. Needs root and Debian's archive.
+# Tries the .deb as a new user would, on a clean Debian 12: Debian's piuparts installs it with
+# apt in a fresh chroot, purges it again and reports whatever is left behind or broken. After
+# the install, tools/piuparts/post_install_start starts the program as an ordinary user from
+# that user's home, by the menu entry's command and by the installed path, in a real X window
+# that this script then closes as a window manager's close button does; each must end with
+# exit status 0. Needs root and Debian's archive; takes a few minutes.
 #
 #   sudo bash tools/clean-install-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ "$(id -u)" = 0 ] || { echo "run as root: it builds a chroot" >&2; exit 1; }
+[ "$(id -u)" = 0 ] || { echo "run as root: piuparts builds a chroot" >&2; exit 1; }
 
-bash tools/install-deps.sh test debootstrap
+bash tools/install-deps.sh run piuparts xvfb xauth xdotool x11-utils openbox wmctrl
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-cmake --preset ci >/dev/null
-cmake --build --preset ci --target x11_close >/dev/null
 rm -f build/release/velkrin_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
-deb=$(ls build/release/velkrin_*_amd64.deb)
+deb=$(ls "$PWD"/build/release/velkrin_*_amd64.deb)
 
-x11_close=$PWD/build/ci/bin/x11_close
 source tests/xsession.sh
-root=$work/clean
-mounted=()
-unmount() { for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done; }
-trap 'unmount; cleanup' EXIT
+start_openbox
+# The script runs inside the chroot, where this display is reached through its socket.
+scripts=$work/scripts
+mkdir "$scripts"
+sed "s/@DISPLAY@/$DISPLAY/" tools/piuparts/post_install_start >"$scripts/post_install_start"
+chmod 755 "$scripts/post_install_start"
 
-echo "clean: making a minimal Debian 12 in $root"
-debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$work/debootstrap.log" 2>&1 \
-  || { tail "$work/debootstrap.log"; fail "debootstrap failed"; }
-for m in proc dev; do mount --bind "/$m" "$root/$m"; mounted+=("$root/$m"); done
-mkdir -p "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"; mounted+=("$root/tmp/.X11-unix")
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cp "$deb" "$root/tmp/"
-chroot "$root" useradd --create-home tester
-
-echo "clean: apt install ./$(basename "$deb")"
-chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basename "$deb")" \
-  >"$work/apt.log" 2>&1 || { tail "$work/apt.log"; fail "apt could not install the package"; }
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.velkrin.desktop")
-
-run_as_tester() { # description, command line
-  chroot --userspec=tester:tester "$root" env HOME=/home/tester DISPLAY="$DISPLAY" sh -c "cd /home/tester && $2" \
-    2>"$work/run.err" &
-  app_pid=$!
-  local win
-  win=$(wait_window '^Velkrin$' 30) || fail "$1: no window: $(cat "$work/run.err")"
-  close_and_check "$win" "$1"
-  echo "clean: $1: window shown, closed, exit status 0"
-}
-run_as_tester "the menu entry's command ($exec_line)" "$exec_line"
-run_as_tester "the installed path from a terminal" "/usr/bin/velkrin"
-
-chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq velkrin >"$work/apt.log" 2>&1
-left=$(cd "$root" && ls -d usr/lib/velkrin usr/bin/velkrin usr/share/applications/org.example.velkrin.desktop \
-  usr/share/icons/hicolor/*/apps/org.example.velkrin.* usr/share/metainfo/org.example.velkrin.metainfo.xml 2>/dev/null || true)
-[ -z "$left" ] || fail "left behind after removal: $left"
-chroot "$root" dpkg -s velkrin >/dev/null 2>&1 && fail "dpkg still knows the package"
-echo "clean: removed; nothing left behind. PASS"
+echo "clean: piuparts on $(basename "$deb") (the log: $work/piuparts.log)"
+piuparts --distribution=bookworm --no-upgrade-test --scriptsdir="$scripts" --bindmount=/tmp/.X11-unix \
+  --log-file="$work/piuparts.log" "$deb" >/dev/null 2>&1 &
+piuparts_pid=$!
+# piuparts makes its chroot first, so the first window can take minutes.
+for how in "the menu entry's command" "the installed path"; do
+  win=$(wait_window '^Velkrin$' 900) || { tail -n 30 "$work/piuparts.log"; fail "$how: no window"; }
+  wmctrl -i -c "$win"
+  until_true 20 sh -c "! xdotool search --name '^Velkrin\$' >/dev/null 2>&1" || fail "$how: the window stayed after closing"
+done
+wait "$piuparts_pid" || { grep -E -A12 "clean:|FAIL|ERROR" "$work/piuparts.log" | tail -n 60; fail "piuparts found faults"; }
+grep 'clean:' "$work/piuparts.log" | sed 's/^.*clean:/clean:/'
+echo "clean: installed, started twice as an ordinary user, purged, nothing left behind (piuparts). PASS"

@@ -23,7 +23,7 @@ const char* const kAuthorText
       "It comes with no warranty of any kind.";
 
 const char* const kContactsText = "Source and notes: the project's repository, README.md and LICENSE.\n"
-                                  "Installed: /usr/share/doc/velkrin and \"man velkrin\".";
+                                  "Installed: " VELKRIN_DOC_DIR " and \"man velkrin\".";
 
 FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {

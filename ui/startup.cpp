@@ -30,7 +30,8 @@ void describe(QCommandLineParser& parser)
                        "  -platform <name>     the window system: xcb (X11) or wayland\n"
                        "  -display <display>   the X11 display to use\n"
                        "  -style <style>       the look of the controls, such as Fusion\n"
-                       "  -reverse             lays the controls out right to left"));
+                       "  -reverse             lays the controls out right to left\n"
+                       "--help-all adds the toolkit's general options to the list below."));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -217,12 +218,27 @@ void AnswerCommandLine(int argc, char* argv[])
     }
     if (asked == nullptr)
         return;
-    const QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    describe(parser);
     // Only the question itself: the toolkit's options around it ("-style Fusion") are not ours
     // to parse, and without a display there is nothing to take them off first.
-    parser.process(QStringList{QCoreApplication::arguments().value(0), QString::fromLocal8Bit(asked)});
+    auto answer = [asked] {
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(QStringList{QCoreApplication::arguments().value(0), QString::fromLocal8Bit(asked)});
+    };
+    if (std::string_view(asked) == "--help-all") {
+        // Only an application of the widget toolkit knows all of the toolkit's options; the
+        // offscreen platform lets it list them with no display at all, and nothing it might say
+        // on the way belongs in the answer.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        char platform[] = "-platform";
+        char offscreen[] = "offscreen";
+        char* args[] = {argv[0], platform, offscreen, nullptr};
+        int count = 3;
+        const QApplication app(count, args);
+        answer();
+    }
+    const QCoreApplication app(argc, argv);
+    answer();
 }
 
 DisplayWatch::DisplayWatch(int argc, char* argv[])
