@@ -2,9 +2,9 @@
 // layout or a reason, with no crash, no undefined behaviour and no read outside the buffer.
 // Built by the clang preset; see tests/fuzz.sh for how to run it longer.
 
-#include "scene/bmp.h"
-#include "scene/jpeg.h"
-#include "scene/picture_format.h"
+#include "picture/bmp.h"
+#include "picture/jpeg.h"
+#include "picture/picture_format.h"
 
 #include <cstddef>
 #include <cstdint>

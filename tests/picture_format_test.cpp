@@ -4,10 +4,10 @@
 #include "bmp_files.h"
 #include "byte_writer.h"
 #include "jpeg_files.h"
-#include "scene/bmp.h"
-#include "scene/byte_reader.h"
-#include "scene/jpeg.h"
-#include "scene/picture_format.h"
+#include "picture/bmp.h"
+#include "picture/byte_reader.h"
+#include "picture/jpeg.h"
+#include "picture/picture_format.h"
 
 #include <gtest/gtest.h>
 

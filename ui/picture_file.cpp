@@ -1,8 +1,8 @@
 #include "picture_file.h"
 
 #include "platform.h"
-#include "scene/bmp.h"
-#include "scene/jpeg.h"
+#include "picture/bmp.h"
+#include "picture/jpeg.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/picture_format.h"
+#include "picture/picture_format.h"
 #include "scene/scene.h"
 
 #include <cstdint>

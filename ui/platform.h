@@ -3,7 +3,7 @@
 // What the program asks of the operating system itself. Everything here is Linux's own; another
 // system means another implementation of this header, and nothing else changes.
 
-#include "scene/picture_format.h"
+#include "picture/picture_format.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture_format.h"
-#include "surface.h"
+#include "scene/surface.h"
 
 #include <cstddef>
 #include <cstdint>
