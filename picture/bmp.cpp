@@ -3,6 +3,7 @@
 #include "byte_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -23,21 +24,18 @@ struct HeaderRow {
 // after the masks where they follow it; pixel data starts where the file header says.
 constexpr HeaderRow kHeaders[] = {
     // Windows 2 and OS/2 1: size, planes and depth in 16 bits, no compression, 3-byte palette.
-    {{.size = 12, .coreFields = true, .toolkitReads = true}, Masks::None},
+    {{.size = 12, .coreFields = true}, Masks::None},
     // Windows 3: 32-bit fields, compression, colours used; 12 bytes of masks follow for bit fields.
-    {{.size = 40, .toolkitReads = true}, Masks::Follow},
-    // Version 2 and 3: version 4 cut short after its red, green and blue (then alpha) masks; the
-    // toolkit's reader does not know them.
+    {{.size = 40}, Masks::Follow},
+    // Version 2 and 3: version 4 cut short after its red, green and blue (then alpha) masks.
     {{.size = 52}, Masks::Inside},
     {{.size = 56}, Masks::Inside},
     // OS/2 2: the Windows 3 fields and halftoning ones; its method 3 is not bit fields.
-    {{.size = 64, .toolkitReads = true}, Masks::None},
+    {{.size = 64}, Masks::None},
     // Version 4 and 5: masks inside, then colour space, end points, gamma (and the profile).
-    {{.size = 108, .toolkitReads = true}, Masks::Inside},
-    {{.size = 124, .toolkitReads = true}, Masks::Inside},
+    {{.size = 108}, Masks::Inside},
+    {{.size = 124}, Masks::Inside},
 };
-
-constexpr std::uint32_t kVersion4 = 108;
 
 const HeaderRow* headerRow(std::uint32_t size)
 {
@@ -129,6 +127,14 @@ std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t
                         + ", inside its headers, which end at byte " + std::to_string(headersEnd));
     }
     layout.pixelOffset = pixelOffset;
+    if (masksFollow)
+        layout.masks = {r.le32(kFileHeader + infoSize), r.le32(kFileHeader + infoSize + 4), r.le32(kFileHeader + infoSize + 8)};
+    else if (layout.compression == BmpCompression::BitFields)
+        layout.masks = {r.le32(kFileHeader + 40), r.le32(kFileHeader + 44), r.le32(kFileHeader + 48)};
+    else if (layout.bits == 16)
+        layout.masks = {0x7C00, 0x03E0, 0x001F};
+    else
+        layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
     if (!layout.runLength()) {
         const std::uint64_t stride = (static_cast<std::uint64_t>(width) * layout.bits + 31) / 32 * 4;
         const std::uint64_t needed = pixelOffset + stride * static_cast<std::uint64_t>(rows);
@@ -142,15 +148,72 @@ std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t
     return layout;
 }
 
-std::variant<Surface, PictureError> DecodeBmpRunLength(std::span<const std::uint8_t> bytes, const BmpLayout& layout)
+namespace {
+
+std::vector<std::uint32_t> readPalette(const ByteReader& r, const BmpLayout& layout)
 {
-    const ByteReader r(bytes);
     std::vector<std::uint32_t> palette(layout.paletteSize);
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const std::size_t at = layout.paletteOffset + i * layout.paletteEntry;
         palette[i] = 0xFF000000 | (r.u8(at + 2) << 16) | (r.u8(at + 1) << 8) | r.u8(at);
     }
+    return palette;
+}
 
+// One colour channel of a pixel, widened to 8 bits by repeating its bits, so that a 5-bit 31
+// becomes 255 and 0 stays 0; a channel wider than 8 bits keeps its top 8.
+std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    const int width = std::popcount(mask);
+    const std::uint32_t value = (pixel & mask) >> std::countr_zero(mask);
+    if (width >= 8)
+        return (value >> (width - 8)) & 0xFF;
+    std::uint32_t widened = 0;
+    for (int at = 8 - width; at > -width; at -= width)
+        widened |= at >= 0 ? value << at : value >> -at;
+    return widened & 0xFF;
+}
+
+// Rows padded to whole 32-bit words, bottom-up unless the header says otherwise; the layout
+// has checked that the file holds every row.
+std::variant<Surface, PictureError> decodeRows(const ByteReader& r, const BmpLayout& layout,
+                                               const std::vector<std::uint32_t>& palette)
+{
+    Surface surface(layout.width, layout.height);
+    const std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(layout.width)} * layout.bits + 31) / 32 * 4;
+    const std::uint32_t indexMask = (1U << std::min(layout.bits, 8U)) - 1;
+    for (int row = 0; row < layout.height; ++row) {
+        const std::uint64_t start = layout.pixelOffset + stride * static_cast<std::uint64_t>(row);
+        const auto out = surface.row(layout.topDown ? row : layout.height - 1 - row);
+        for (std::size_t x = 0; x < out.size(); ++x) {
+            if (layout.bits <= 8) {
+                const std::uint64_t bit = x * layout.bits;
+                const std::uint32_t index = (r.u8(start + bit / 8) >> (8 - layout.bits - bit % 8)) & indexMask;
+                if (index >= palette.size()) {
+                    return NotValid("its pixel data uses colour " + std::to_string(index) + " of a palette of "
+                                    + std::to_string(palette.size()));
+                }
+                out[x] = palette[index];
+                continue;
+            }
+            const std::uint64_t at = start + x * (layout.bits / 8);
+            const std::uint32_t pixel = layout.bits == 16 ? r.le16(at)
+                : layout.bits == 24                       ? r.le16(at) | (r.u8(at + 2) << 16)
+                                                          : r.le32(at);
+            out[x] = 0xFF000000 | (channel(pixel, layout.masks[0]) << 16) | (channel(pixel, layout.masks[1]) << 8)
+                | channel(pixel, layout.masks[2]);
+        }
+    }
+    return surface;
+}
+
+// Where a line or the bitmap ends early, or a jump skips pixels, the format leaves them
+// untouched; here they are black.
+std::variant<Surface, PictureError> decodeRunLength(const ByteReader& r, const BmpLayout& layout,
+                                                    const std::vector<std::uint32_t>& palette)
+{
     Surface surface(layout.width, layout.height);
     const bool rle8 = layout.compression == BmpCompression::Rle8;
     std::size_t at = layout.pixelOffset;
@@ -202,21 +265,13 @@ std::variant<Surface, PictureError> DecodeBmpRunLength(std::span<const std::uint
     }
 }
 
-std::vector<std::uint8_t> WidenBmpHeader(std::span<const std::uint8_t> bytes, const BmpLayout& layout)
+} // namespace
+
+std::variant<Surface, PictureError> DecodeBmp(std::span<const std::uint8_t> bytes, const BmpLayout& layout)
 {
-    const std::size_t headerEnd = kFileHeader + layout.version->size;
-    const std::size_t added = kVersion4 - layout.version->size;
-    std::vector<std::uint8_t> widened(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headerEnd));
-    widened.resize(headerEnd + added, 0);
-    widened.insert(widened.end(), bytes.begin() + static_cast<std::ptrdiff_t>(headerEnd), bytes.end());
-    auto put = [&widened](std::size_t at, std::size_t value) {
-        for (std::size_t i = 0; i < 4; ++i)
-            widened[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-    };
-    put(2, widened.size());
-    put(10, layout.pixelOffset + added);
-    put(14, kVersion4);
-    return widened;
+    const ByteReader r(bytes);
+    const std::vector<std::uint32_t> palette = readPalette(r, layout);
+    return layout.runLength() ? decodeRunLength(r, layout, palette) : decodeRows(r, layout, palette);
 }
 
 } // namespace velkrin

@@ -3,19 +3,18 @@
 #include "picture_format.h"
 #include "scene/surface.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <variant>
-#include <vector>
 
 namespace velkrin {
 
 // What a BMP info header of one version holds, told by its size, the header's first field.
 struct BmpHeaderVersion {
     std::uint32_t size = 0;
-    bool coreFields = false;   // 16-bit width, height, planes and depth, and 3-byte palette entries
-    bool toolkitReads = false; // the toolkit's reader knows it; the others are widened to version 4 first
+    bool coreFields = false; // 16-bit width, height, planes and depth, and 3-byte palette entries
 };
 
 enum class BmpCompression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
@@ -32,6 +31,9 @@ struct BmpLayout {
     std::size_t paletteEntry = 4;  // bytes
     std::uint32_t paletteSize = 0; // entries
     std::size_t pixelOffset = 0;
+    // Where red, green and blue lie in a pixel of 16 or more bits: the file's bit fields, or
+    // the fixed 5-5-5 and 8-8-8 layouts of uncompressed pixels.
+    std::array<std::uint32_t, 3> masks{};
 
     [[nodiscard]] bool runLength() const
     {
@@ -44,14 +46,10 @@ struct BmpLayout {
 // does not hold still reports success, with pixels it never wrote.
 [[nodiscard]] std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t> bytes);
 
-// Decodes run-length coded pixels. Where a line or the bitmap ends early, or a jump skips
-// pixels, the format leaves them untouched; here they are black.
-[[nodiscard]] std::variant<Surface, PictureError> DecodeBmpRunLength(std::span<const std::uint8_t> bytes,
-                                                                     const BmpLayout& layout);
-
-// The file with its info header rewritten as the version 4 header, for a version the toolkit's
-// reader does not know. The fields the shorter header lacks are zero, which is what they mean
-// when absent.
-[[nodiscard]] std::vector<std::uint8_t> WidenBmpHeader(std::span<const std::uint8_t> bytes, const BmpLayout& layout);
+// Decodes a BMP whose headers ReadBmpLayout accepted: 1 to 32 bits a pixel, palettes, bit
+// fields, either row order and run-length coding. The program decodes BMP itself, so that a
+// picture shows the same on every front end, whatever the toolkit's reader knows.
+[[nodiscard]] std::variant<Surface, PictureError> DecodeBmp(std::span<const std::uint8_t> bytes,
+                                                            const BmpLayout& layout);
 
 } // namespace velkrin

@@ -145,16 +145,30 @@ inline Bytes patternBmp(int width, int height, BmpFormat format)
     return w.bytes;
 }
 
+// An 8-bit channel kept to its top `bits` bits, as a 16-bit pixel keeps it, then widened to 8
+// bits again by repeating them: white stays white and black black.
+inline std::uint32_t throughBits(std::uint32_t channel, int bits)
+{
+    const std::uint32_t kept = (channel & 0xFF) >> (8 - bits);
+    return ((kept << (8 - bits)) | (kept >> (2 * bits - 8))) & 0xFF;
+}
+
 // The picture a pattern BMP of this format must load as; rows the run-length data leaves out are
-// black.
+// black. 16-bit pixels keep 5 bits a channel, or 6 of green in the 5-6-5 bit fields written.
 inline Surface patternSurface(int width, int height, BmpFormat format)
 {
     Surface s(width, height);
     const int rows = format.rleRows < 0 ? height : format.rleRows;
+    const int greenBits = format.compression == 3 ? 6 : 5;
     for (int r = 0; r < rows; ++r) {
         const int y = format.topDown ? r : height - 1 - r;
-        for (int x = 0; x < width; ++x)
-            s.setPixel(x, y, kPatternColours[static_cast<std::size_t>(patternIndex(x, y, patternColours(format)))]);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = kPatternColours[static_cast<std::size_t>(patternIndex(x, y, patternColours(format)))];
+            if (format.bits == 16)
+                c = 0xFF000000 | (throughBits(c >> 16, 5) << 16) | (throughBits(c >> 8, greenBits) << 8)
+                    | throughBits(c, 5);
+            s.setPixel(x, y, c);
+        }
     }
     return s;
 }
@@ -221,6 +235,8 @@ inline std::vector<BrokenFile> brokenBmps()
         {"bmp-rle8-cut.bmp", firstBytes(rle8, rle8.size() - 9), "cut short"},
         {"bmp-rle8-no-end-marker.bmp", firstBytes(rle8, rle8.size() - 2), "cut short"},
         {"bmp-rle8-colour-outside-the-palette.bmp", patchedLe(rle8, 46, 2, 4), "of a palette of 2"},
+        // The first pixel, of colour 0, in a palette cut to 2 of its 16 colours: row 0 uses more.
+        {"bmp-8bit-colour-outside-the-palette.bmp", patchedLe(indexed, 46, 2, 4), "pixel data uses colour"},
         {"bmp-rle4-cut.bmp", firstBytes(rle4, rle4.size() - 5), "cut short"},
         {"bmp-rle8-top-down.bmp", patchedLe(rle8, 22, minus(7), 4), "top-down"},
         {"bmp-rle8-no-data.bmp", patchedLe(rle8, 10, static_cast<std::uint32_t>(rle8.size()), 4), "missing"},

@@ -18,19 +18,7 @@ void fuzzBmp(std::span<const std::uint8_t> bytes)
     const auto* layout = std::get_if<velkrin::BmpLayout>(&checked);
     if (layout == nullptr)
         return;
-    if (!layout->runLength()) {
-        // What the toolkit is handed instead must describe the same picture.
-        if (!layout->version->toolkitReads) {
-            const auto widened = velkrin::WidenBmpHeader(bytes, *layout);
-            const auto again = velkrin::ReadBmpLayout(widened);
-            const auto* wide = std::get_if<velkrin::BmpLayout>(&again);
-            if (wide == nullptr || wide->width != layout->width || wide->height != layout->height
-                || wide->bits != layout->bits || wide->topDown != layout->topDown)
-                __builtin_trap();
-        }
-        return;
-    }
-    const auto decoded = velkrin::DecodeBmpRunLength(bytes, *layout);
+    const auto decoded = velkrin::DecodeBmp(bytes, *layout);
     if (const auto* surface = std::get_if<velkrin::Surface>(&decoded)) {
         if (surface->width() != layout->width || surface->height() != layout->height)
             __builtin_trap();

@@ -60,10 +60,10 @@ inline std::vector<CorpusFile> goodPictures()
 {
     std::vector<CorpusFile> files;
     const int w = 13, h = 7; // odd, so every row needs padding
-    auto bmp = [&](const QString& name, BmpFormat format, bool exact = true) {
+    auto bmp = [&](const QString& name, BmpFormat format) {
         files.push_back({name,
                          toQByteArray(patternBmp(w, h, format)),
-                         exact ? toImage(patternSurface(w, h, format)) : QImage(),
+                         toImage(patternSurface(w, h, format)),
                          {}});
     };
     for (const int bits : {1, 4, 8, 24})
@@ -73,8 +73,8 @@ inline std::vector<CorpusFile> goodPictures()
     bmp(QStringLiteral("bmp-32bit-bitfields.bmp"), {40, 32, 3});
     bmp(QStringLiteral("bmp-32bit-bitfields-v2.bmp"), {52, 32, 3});
     bmp(QStringLiteral("bmp-32bit-bitfields-v5.bmp"), {124, 32, 3});
-    bmp(QStringLiteral("bmp-16bit-555.bmp"), {40, 16}, false);
-    bmp(QStringLiteral("bmp-16bit-565-bitfields.bmp"), {40, 16, 3}, false);
+    bmp(QStringLiteral("bmp-16bit-555.bmp"), {40, 16});
+    bmp(QStringLiteral("bmp-16bit-565-bitfields.bmp"), {40, 16, 3});
     bmp(QStringLiteral("bmp-32bit-bitfields-v3.bmp"), {56, 32, 3});
     bmp(QStringLiteral("bmp-os2-v2-header64.bmp"), {64, 24});
     bmp(QStringLiteral("bmp-top-down-24bit.bmp"), {40, 24, 0, true});

@@ -1,4 +1,4 @@
-// The picture formats as bytes: BMP headers of every version, run-length decoding and the JPEG
+// The picture formats as bytes: BMP headers of every version, BMP decoding and the JPEG
 // segment walk, on files written byte by byte. No toolkit, no files on disk.
 
 #include "bmp_files.h"
@@ -23,16 +23,13 @@ namespace {
 
 using testing::Bytes;
 
-// A BMP as the program reads it: checked headers, then the run-length decoder where it applies.
-// A plain BMP that passes the check comes back as an empty surface: its pixels are the toolkit's.
+// A BMP as the program reads it: checked headers, then the decoder.
 std::variant<Surface, PictureError> readBmp(const Bytes& bytes)
 {
     auto layout = ReadBmpLayout(bytes);
     if (auto* error = std::get_if<PictureError>(&layout))
         return *error;
-    if (std::get<BmpLayout>(layout).runLength())
-        return DecodeBmpRunLength(bytes, std::get<BmpLayout>(layout));
-    return Surface();
+    return DecodeBmp(bytes, std::get<BmpLayout>(layout));
 }
 
 std::string reasonOf(const std::variant<Surface, PictureError>& result)
@@ -84,22 +81,21 @@ TEST(BmpLayoutTest, EveryHeaderVersion)
         std::size_t paletteOffset, paletteEntry;
         std::uint32_t paletteSize;
         std::size_t pixelOffset;
-        bool toolkitReads;
     };
     const Case cases[] = {
-        {{12, 8}, 26, 3, 256, 26 + 3 * 256, true}, // the core palette is always full
-        {{12, 1}, 26, 3, 2, 32, true},
-        {{40, 8}, 54, 4, 16, 54 + 4 * 16, true},
-        {{40, 24}, 54, 4, 0, 54, true},
-        {{40, 32, 3}, 54 + 12, 4, 0, 66, true}, // the masks follow the header
-        {{52, 24}, 66, 4, 0, 66, false},
-        {{52, 16, 3}, 66, 4, 0, 66, false}, // the masks are inside it
-        {{56, 4}, 70, 4, 16, 70 + 64, false},
-        {{64, 24}, 78, 4, 0, 78, true},
-        {{108, 1}, 122, 4, 2, 130, true},
-        {{124, 32, 3}, 138, 4, 0, 138, true},
-        {{40, 8, 1}, 54, 4, 16, 118, true},
-        {{40, 4, 2}, 54, 4, 16, 118, true},
+        {{12, 8}, 26, 3, 256, 26 + 3 * 256}, // the core palette is always full
+        {{12, 1}, 26, 3, 2, 32},
+        {{40, 8}, 54, 4, 16, 54 + 4 * 16},
+        {{40, 24}, 54, 4, 0, 54},
+        {{40, 32, 3}, 54 + 12, 4, 0, 66}, // the masks follow the header
+        {{52, 24}, 66, 4, 0, 66},
+        {{52, 16, 3}, 66, 4, 0, 66}, // the masks are inside it
+        {{56, 4}, 70, 4, 16, 70 + 64},
+        {{64, 24}, 78, 4, 0, 78},
+        {{108, 1}, 122, 4, 2, 130},
+        {{124, 32, 3}, 138, 4, 0, 138},
+        {{40, 8, 1}, 54, 4, 16, 118},
+        {{40, 4, 2}, 54, 4, 16, 118},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("header " + std::to_string(c.format.header) + ", " + std::to_string(c.format.bits) + " bits");
@@ -115,7 +111,6 @@ TEST(BmpLayoutTest, EveryHeaderVersion)
         EXPECT_EQ(layout.paletteEntry, c.paletteEntry);
         EXPECT_EQ(layout.paletteSize, c.paletteSize);
         EXPECT_EQ(layout.pixelOffset, c.pixelOffset);
-        EXPECT_EQ(layout.version->toolkitReads, c.toolkitReads);
     }
 }
 
@@ -210,21 +205,59 @@ TEST(BmpRunLengthTest, CodesOfEveryKind)
     }
 }
 
-TEST(BmpWidenTest, ShorterHeadersBecomeVersion4WithTheirPixelsIntact)
+// Every depth and header version the format has, in both row orders, decoded pixel for pixel
+// against the pattern the file was written from.
+TEST(BmpDecodeTest, EveryDepthAndHeaderPixelForPixel)
 {
-    for (const int header : {52, 56}) {
-        const Bytes original = testing::patternBmp(13, 7, {header, 16, 3});
-        const auto layout = std::get<BmpLayout>(ReadBmpLayout(original));
-        const Bytes widened = WidenBmpHeader(original, layout);
-        const auto wide = ReadBmpLayout(widened);
-        ASSERT_TRUE(std::holds_alternative<BmpLayout>(wide)) << std::get<PictureError>(wide).reason;
-        const auto& wideLayout = std::get<BmpLayout>(wide);
-        EXPECT_EQ(wideLayout.version->size, 108U);
-        EXPECT_EQ(ByteReader(widened).le32(2), widened.size());
-        // The masks stay where the header keeps them; the pixels are the same bytes.
-        EXPECT_TRUE(std::equal(original.begin() + 54, original.begin() + 66, widened.begin() + 54));
-        EXPECT_TRUE(std::equal(original.begin() + static_cast<std::ptrdiff_t>(layout.pixelOffset), original.end(),
-                               widened.begin() + static_cast<std::ptrdiff_t>(wideLayout.pixelOffset), widened.end()));
+    std::vector<testing::BmpFormat> formats;
+    for (const int bits : {1, 4, 8, 24, 32})
+        for (const int header : {12, 40, 52, 56, 64, 108, 124})
+            if (bits != 32 || header != 12)
+                formats.push_back({header, bits});
+    for (const int header : {40, 52, 56, 108, 124}) {
+        formats.push_back({header, 32, 3});
+        formats.push_back({header, 16, 3});
+        formats.push_back({header, 16});
+    }
+    formats.push_back({40, 24, 0, true});
+    formats.push_back({40, 8, 0, true});
+    formats.push_back({124, 32, 0, true});
+    formats.push_back({124, 16, 3, true});
+    for (const auto& format : formats) {
+        SCOPED_TRACE("header " + std::to_string(format.header) + ", " + std::to_string(format.bits) + " bits, method "
+                     + std::to_string(format.compression) + (format.topDown ? ", top-down" : ""));
+        const auto result = readBmp(testing::patternBmp(13, 7, format));
+        ASSERT_TRUE(std::holds_alternative<Surface>(result)) << reasonOf(result);
+        EXPECT_EQ(std::get<Surface>(result), testing::patternSurface(13, 7, format));
+    }
+}
+
+// Bit fields of other widths and places than the usual ones, as one 32-bit pixel each.
+TEST(BmpDecodeTest, BitFieldsOfAnyWidthAreWidenedToEightBits)
+{
+    struct Case {
+        const char* name;
+        std::array<std::uint32_t, 3> masks;
+        std::uint32_t pixel;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"8-8-8 in the high bytes", {0xFF000000, 0xFF0000, 0xFF00}, 0x12345678, 0xFF123456},
+        {"1 bit each: set is 255", {0x4, 0x2, 0x1}, 0x5, 0xFFFF00FF},
+        {"3 bits: 0b101 repeats to 0b10110110", {0x7, 0, 0}, 0x5, 0xFFB60000},
+        {"10 bits keep their top 8", {0x3FF00000, 0xFFC00, 0x3FF}, 0x3FF00000 | (0x155 << 10) | 0x3, 0xFFFF5500},
+        {"no mask for a channel gives 0", {0, 0xFF00, 0}, 0xFFFFFFFF, 0xFF00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ByteWriter w;
+        w.raw({'B', 'M'}).le(0, 4).le(0, 4).le(14 + 40 + 12, 4).le(40, 4);
+        w.le(1, 4).le(1, 4).le(1, 2).le(32, 2).le(3, 4);
+        w.padTo(14 + 40);
+        w.le(c.masks[0], 4).le(c.masks[1], 4).le(c.masks[2], 4).le(c.pixel, 4);
+        const auto result = readBmp(w.bytes);
+        ASSERT_TRUE(std::holds_alternative<Surface>(result)) << reasonOf(result);
+        EXPECT_EQ(std::get<Surface>(result).pixel(0, 0), c.expected);
     }
 }
 

@@ -3,7 +3,8 @@
 // never wrote.
 //
 //   picture_probe corpus <folder>    writes the corpus: good pictures, broken files, the nine
-//   picture_probe load <file>...     loads each; prints what it found; exit 1 if a good one fails
+//   picture_probe load <file>...     loads each; prints what it found, with a digest of its
+//                                    pixels; exit 1 if a good one fails
 
 #include "picture_corpus.h"
 #include "ui/picture_file.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -63,7 +65,12 @@ int load(int argc, char* argv[])
             = static_cast<std::size_t>(surface.bytesPerLine()) * static_cast<std::size_t>(surface.height());
         if (::write(sink, surface.data(), bytes) != static_cast<ssize_t>(bytes))
             return 1;
-        std::printf("loaded %s: %d x %d\n", argv[i], surface.width(), surface.height());
+        // A digest of the pixels, so that two builds' decodings of one corpus can be compared.
+        std::uint64_t digest = 14695981039346656037ULL; // FNV-1a
+        for (std::size_t p = 0; p < bytes / sizeof(std::uint32_t); ++p)
+            digest = (digest ^ surface.data()[p]) * 1099511628211ULL;
+        std::printf("loaded %s: %d x %d, pixels %016llx\n", argv[i], surface.width(), surface.height(),
+                    static_cast<unsigned long long>(digest));
         failures += good ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

@@ -19,8 +19,8 @@ namespace {
 // program could use is larger. It bounds what is read, whatever the file claims to be.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{kMaxPictureSide} * kMaxPictureSide * 4 + 64 * 1024;
 
-// Hands checked bytes to the toolkit's reader, whose opaque format is the surface's own:
-// 0xFFRRGGBB.
+// Hands a JPEG's checked bytes to the toolkit's reader, whose opaque format is the surface's
+// own: 0xFFRRGGBB.
 std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_t> bytes, const char* format)
 {
     const QByteArray data
@@ -48,13 +48,7 @@ std::variant<Surface, PictureError> decodeBmp(std::span<const std::uint8_t> byte
     auto checked = ReadBmpLayout(bytes);
     if (auto* error = std::get_if<PictureError>(&checked))
         return std::move(*error);
-    const auto& layout = std::get<BmpLayout>(checked);
-    // The toolkit's reader leaves the pixels that run-length data skips unwritten.
-    if (layout.runLength())
-        return DecodeBmpRunLength(bytes, layout);
-    if (!layout.version->toolkitReads)
-        return decodeWithReader(WidenBmpHeader(bytes, layout), "bmp");
-    return decodeWithReader(bytes, "bmp");
+    return DecodeBmp(bytes, std::get<BmpLayout>(checked));
 }
 
 std::variant<Surface, PictureError> decodeJpeg(std::span<const std::uint8_t> bytes)
