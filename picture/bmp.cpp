@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkrin {
 namespace {
@@ -128,7 +129,8 @@ std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t
     }
     layout.pixelOffset = pixelOffset;
     if (masksFollow)
-        layout.masks = {r.le32(kFileHeader + infoSize), r.le32(kFileHeader + infoSize + 4), r.le32(kFileHeader + infoSize + 8)};
+        layout.masks
+            = {r.le32(kFileHeader + infoSize), r.le32(kFileHeader + infoSize + 4), r.le32(kFileHeader + infoSize + 8)};
     else if (layout.compression == BmpCompression::BitFields)
         layout.masks = {r.le32(kFileHeader + 40), r.le32(kFileHeader + 44), r.le32(kFileHeader + 48)};
     else if (layout.bits == 16)
@@ -136,8 +138,8 @@ std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t
     else
         layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
     if (!layout.runLength()) {
-        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * layout.bits + 31) / 32 * 4;
-        const std::uint64_t needed = pixelOffset + stride * static_cast<std::uint64_t>(rows);
+        layout.rowBytes = (static_cast<std::uint64_t>(width) * layout.bits + 31) / 32 * 4;
+        const std::uint64_t needed = pixelOffset + layout.rowBytes * static_cast<std::uint64_t>(rows);
         if (!r.holds(0, needed)) {
             return CutShort("its header promises " + std::to_string(needed) + " bytes but it holds only "
                             + std::to_string(r.size()));
@@ -176,16 +178,15 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask)
     return widened & 0xFF;
 }
 
-// Rows padded to whole 32-bit words, bottom-up unless the header says otherwise; the layout
-// has checked that the file holds every row.
+// Rows bottom-up unless the header says otherwise; the layout has checked that the file holds
+// every row.
 std::variant<Surface, PictureError> decodeRows(const ByteReader& r, const BmpLayout& layout,
                                                const std::vector<std::uint32_t>& palette)
 {
     Surface surface(layout.width, layout.height);
-    const std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(layout.width)} * layout.bits + 31) / 32 * 4;
     const std::uint32_t indexMask = (1U << std::min(layout.bits, 8U)) - 1;
     for (int row = 0; row < layout.height; ++row) {
-        const std::uint64_t start = layout.pixelOffset + stride * static_cast<std::uint64_t>(row);
+        const std::uint64_t start = layout.pixelOffset + layout.rowBytes * static_cast<std::uint64_t>(row);
         const auto out = surface.row(layout.topDown ? row : layout.height - 1 - row);
         for (std::size_t x = 0; x < out.size(); ++x) {
             if (layout.bits <= 8) {

@@ -31,6 +31,7 @@ struct BmpLayout {
     std::size_t paletteEntry = 4;  // bytes
     std::uint32_t paletteSize = 0; // entries
     std::size_t pixelOffset = 0;
+    std::uint64_t rowBytes = 0; // an uncompressed row, padded to whole 32-bit words
     // Where red, green and blue lie in a pixel of 16 or more bits: the file's bit fields, or
     // the fixed 5-5-5 and 8-8-8 layouts of uncompressed pixels.
     std::array<std::uint32_t, 3> masks{};

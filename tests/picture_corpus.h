@@ -61,10 +61,7 @@ inline std::vector<CorpusFile> goodPictures()
     std::vector<CorpusFile> files;
     const int w = 13, h = 7; // odd, so every row needs padding
     auto bmp = [&](const QString& name, BmpFormat format) {
-        files.push_back({name,
-                         toQByteArray(patternBmp(w, h, format)),
-                         toImage(patternSurface(w, h, format)),
-                         {}});
+        files.push_back({name, toQByteArray(patternBmp(w, h, format)), toImage(patternSurface(w, h, format)), {}});
     };
     for (const int bits : {1, 4, 8, 24})
         for (const int header : {12, 40, 52, 56, 108, 124})

@@ -38,6 +38,14 @@ std::string reasonOf(const std::variant<Surface, PictureError>& result)
     return error != nullptr ? error->reason : "(no error)";
 }
 
+// A 13 x 7 pattern BMP of this format decodes to the pattern, pixel for pixel.
+void expectPattern(const testing::BmpFormat& format)
+{
+    const auto result = readBmp(testing::patternBmp(13, 7, format));
+    ASSERT_TRUE(std::holds_alternative<Surface>(result)) << reasonOf(result);
+    EXPECT_EQ(std::get<Surface>(result), testing::patternSurface(13, 7, format));
+}
+
 TEST(ByteReaderTest, FieldsOutsideTheBytesReadAsZero)
 {
     const Bytes bytes{0x01, 0x02, 0x03, 0x04, 0x05};
@@ -157,9 +165,7 @@ TEST(BmpRunLengthTest, PatternsDecodePixelForPixel)
     const testing::BmpFormat formats[] = {{40, 8, 1}, {40, 4, 2}, {40, 8, 1, false, 3}, {40, 4, 2, false, 0}};
     for (const auto& format : formats) {
         SCOPED_TRACE(std::to_string(format.bits) + " bits, " + std::to_string(format.rleRows) + " rows");
-        const auto result = readBmp(testing::patternBmp(13, 7, format));
-        ASSERT_TRUE(std::holds_alternative<Surface>(result)) << reasonOf(result);
-        EXPECT_EQ(std::get<Surface>(result), testing::patternSurface(13, 7, format));
+        expectPattern(format);
     }
 }
 
@@ -226,9 +232,7 @@ TEST(BmpDecodeTest, EveryDepthAndHeaderPixelForPixel)
     for (const auto& format : formats) {
         SCOPED_TRACE("header " + std::to_string(format.header) + ", " + std::to_string(format.bits) + " bits, method "
                      + std::to_string(format.compression) + (format.topDown ? ", top-down" : ""));
-        const auto result = readBmp(testing::patternBmp(13, 7, format));
-        ASSERT_TRUE(std::holds_alternative<Surface>(result)) << reasonOf(result);
-        EXPECT_EQ(std::get<Surface>(result), testing::patternSurface(13, 7, format));
+        expectPattern(format);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "picture_file.h"
 
-#include "platform.h"
 #include "picture/bmp.h"
 #include "picture/jpeg.h"
+#include "platform.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,14 +21,14 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t{kMaxPictureSide} * kMaxPic
 
 // Hands a JPEG's checked bytes to the toolkit's reader, whose opaque format is the surface's
 // own: 0xFFRRGGBB.
-std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_t> bytes, const char* format)
+std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_t> bytes)
 {
     const QByteArray data
         = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, "jpeg");
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         return NotValid(reader.error() == QImageReader::UnknownError ? std::string("its picture data cannot be decoded")
@@ -56,7 +56,7 @@ std::variant<Surface, PictureError> decodeJpeg(std::span<const std::uint8_t> byt
     const auto frame = ReadJpegFrame(bytes);
     if (const auto* error = std::get_if<PictureError>(&frame))
         return *error;
-    return decodeWithReader(bytes, "jpeg");
+    return decodeWithReader(bytes);
 }
 
 } // namespace
