@@ -7,7 +7,7 @@
 // with --anywhere, anywhere in a screenshot of a whole screen. A screenshot with an alpha
 // channel must show the scene opaque.
 
-#include "mask_formula.h"
+#include "expected_frame.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -55,16 +55,14 @@ int main(int argc, char* argv[])
     // display transparent shows as wrong.
     const QImage raw = load(argv[1]);
     const QImage shot = raw.convertToFormat(raw.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QImage frame = load(dir + "/back.jpg").convertToFormat(QImage::Format_RGB32);
-    const QImage mask = load(dir + "/m" + facing + ".bmp").convertToFormat(QImage::Format_RGB32);
-    const QImage sprite = load(dir + "/" + facing + ".bmp").convertToFormat(QImage::Format_RGB32);
-    if (shot.isNull() || frame.isNull() || mask.isNull() || sprite.isNull())
+    if (shot.isNull())
         return 2;
-    for (int j = 0; j < 32; ++j)
-        for (int i = 0; i < 32; ++i)
-            frame.setPixel(x0 + i, y0 + j,
-                           velkrin::testing::Masked(frame.pixel(x0 + i, y0 + j), mask.pixel(i, j), sprite.pixel(i, j))
-                               | 0xFF000000);
+    const QImage frame
+        = velkrin::testing::ExpectedFrame(QString::fromStdString(dir), x0, y0, QString::fromStdString(facing));
+    if (frame.isNull()) {
+        std::fprintf(stderr, "frame_check: cannot read the pictures in %s\n", dir.c_str());
+        return 2;
+    }
 
     // The menu bar's height depends on the font, so the scene's row is searched for.
     constexpr int kSceneLeft = 4;

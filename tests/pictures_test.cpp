@@ -6,7 +6,7 @@
 #include "scene/scene.h"
 #include "ui/picture_file.h"
 #include "ui/platform.h"
-#include "ui/startup.h"
+#include "ui/load_report.h"
 
 #include <QCoreApplication>
 #include <QDir>

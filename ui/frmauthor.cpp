@@ -1,5 +1,6 @@
 #include "frmauthor.h"
 
+#include "design.h"
 #include "form_font.h"
 #include "top_level.h"
 #include "widgets.h"
@@ -12,40 +13,27 @@
 namespace velkrin {
 namespace {
 
-const QColor kBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
+constexpr const forms::Form& kDesign = forms::frmAuthor;
 
-const char* const kAuthorText
-    = "Velkrin was made by the Velkrin developers, as a small demonstration of drawing a sprite "
-      "over a scene with a mask.\n\n"
-      "It is free software under the MIT licence: you may use, copy, change and pass it on, "
-      "free of charge or not, as long as the copyright notice and the licence go with it. "
-      "It comes with no warranty of any kind.";
+// The install's own folder, which only this front end knows.
+const QString kInstalledLine = QStringLiteral("\nInstalled: " VELKRIN_DOC_DIR " and \"man velkrin\".");
 
-const char* const kContactsText = "Source and notes: the project's repository, README.md and LICENSE.\n"
-                                  "Installed: " VELKRIN_DOC_DIR " and \"man velkrin\".";
-
-FrameWidget* makeFrame(QWidget* parent, const char* name, const char* caption, QRect geometry)
+FrameWidget* makeFrame(QWidget* parent, const forms::Control& control)
 {
-    auto* frame = new FrameWidget(QLatin1String(caption), kBlue, parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
+    auto* frame = Placed(new FrameWidget(ToQString(control.caption), ToQColor(control.captionColour.value()), parent),
+                         control);
     // The font given here reaches the children too, so the text boxes set theirs back below.
-    frame->setFont(FormFont(9.75));
+    frame->setFont(FormFont(control.points));
     return frame;
 }
 
-QPlainTextEdit* makeText(FrameWidget* frame, const char* name, const char* accessibleName, const char* text,
-                         QRect geometry)
+QPlainTextEdit* makeText(FrameWidget* frame, const forms::Control& control, const QString& more = {})
 {
-    auto* box = new QPlainTextEdit(QString::fromUtf8(text), frame);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(accessibleName));
-    box->setGeometry(geometry);
+    auto* box = Placed(new QPlainTextEdit(ToQString(control.caption) + more, frame), control);
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFont(FormFont());
+    box->setFont(FormFont(kDesign.points));
     // Colour changes are formatting, not edits to be undone: kept, they would grow with every
     // pass of the pointer.
     box->document()->setUndoRedoEnabled(false);
@@ -78,27 +66,19 @@ void SetTextColour(QPlainTextEdit& text, QColor colour)
 frmAuthor::frmAuthor(QWidget* opener)
     : QDialog(opener)
 {
-    setObjectName(QStringLiteral("frmAuthor"));
-    setFont(FormFont());
-    resize(327, 262);
+    setObjectName(ToQString(kDesign.name));
+    setFont(FormFont(kDesign.points));
+    resize(kDesign.clientWidth, kDesign.clientHeight);
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(1, 2, 326, 258);
-
+    Picture1 = Placed(new QWidget(this), kDesign["Picture1"]);
     // Created first so that it lies beneath everything else, as a raised panel.
-    Command1 = new PanelWidget(Picture1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(0, 0, 322, 254);
+    Command1 = Placed(new PanelWidget(Picture1), kDesign["Command1"]);
+    Frame1 = makeFrame(Picture1, kDesign["Frame1"]);
+    Text1 = makeText(Frame1, kDesign["Text1"]);
+    Frame2 = makeFrame(Picture1, kDesign["Frame2"]);
+    Text2 = makeText(Frame2, kDesign["Text2"], kInstalledLine);
 
-    Frame1 = makeFrame(Picture1, "Frame1", "About the author", {7, 4, 306, 134});
-    Text1 = makeText(Frame1, "Text1", "About the author", kAuthorText, {11, 19, 283, 105});
-    Frame2 = makeFrame(Picture1, "Frame2", "Contacts", {8, 141, 306, 80});
-    Text2 = makeText(Frame2, "Text2", "Contacts", kContactsText, {10, 19, 283, 50});
-
-    cmdOk = new QPushButton(QStringLiteral("Bye "), Picture1);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setGeometry(95, 226, 137, 22);
+    cmdOk = Placed(new QPushButton(ToQString(kDesign["cmdOk"].caption), Picture1), kDesign["cmdOk"]);
     cmdOk->setDefault(true);
     cmdOk->setFocus();
 
@@ -108,7 +88,7 @@ frmAuthor::frmAuthor(QWidget* opener)
 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setWindowTitle(QStringLiteral("About The Author"));
+    setWindowTitle(ToQString(kDesign.caption));
 
     KeepFixedSize(*this);
     if (opener != nullptr)
@@ -117,14 +97,14 @@ frmAuthor::frmAuthor(QWidget* opener)
 
 void frmAuthor::Frame1MouseMove()
 {
-    SetTextColour(*Text1, kBlue);
-    SetTextColour(*Text2, kBlack);
+    SetTextColour(*Text1, ToQColor(forms::kHighlight));
+    SetTextColour(*Text2, ToQColor(forms::kPlain));
 }
 
 void frmAuthor::Frame2MouseMove()
 {
-    SetTextColour(*Text2, kBlue);
-    SetTextColour(*Text1, kBlack);
+    SetTextColour(*Text2, ToQColor(forms::kHighlight));
+    SetTextColour(*Text1, ToQColor(forms::kPlain));
 }
 
 void frmAuthor::cmdOkClick()

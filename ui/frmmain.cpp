@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "design.h"
 #include "form_font.h"
 #include "frmauthor.h"
 #include "keys.h"
@@ -19,25 +20,18 @@
 namespace velkrin {
 namespace {
 
-constexpr QSize kClientSize(323, 245);
-constexpr int kSpriteBox = 32;
+constexpr const forms::Form& kDesign = forms::frmMain;
 
-PictureBoxWidget* makePicture(QWidget* parent, const char* name, const char* accessibleName, QRect geometry)
+PictureBoxWidget* makePicture(QWidget* parent, const forms::Control& control)
 {
-    auto* box = new PictureBoxWidget(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(accessibleName));
-    box->setGeometry(geometry);
-    return box;
+    return Placed(new PictureBoxWidget(parent), control);
 }
 
 // A label gets no accessible name of its own: a screen reader then reads, and announces
 // changes of, the text it shows.
-LabelWidget* makeLabel(QWidget* parent, const char* name, const char* prefix, QPoint at)
+LabelWidget* makeLabel(QWidget* parent, const forms::Control& control)
 {
-    auto* label = new LabelWidget(prefix, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
+    auto* label = Placed(new LabelWidget(std::string(control.caption), parent), control);
     label->adjustSize();
     return label;
 }
@@ -74,36 +68,26 @@ QFont fittingFont(QFont font, const QGroupBox& frame, const std::array<const Lab
 
 frmMain::frmMain()
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setFont(FormFont());
+    setObjectName(ToQString(kDesign.name));
+    setFont(FormFont(kDesign.points));
     auto* client = new QWidget(this);
-    client->setFixedSize(kClientSize);
+    client->setFixedSize(kDesign.clientWidth, kDesign.clientHeight);
     setCentralWidget(client);
 
     // Created first so that it lies beneath the scene, as a raised panel around it.
-    auto* Command1 = new PanelWidget(client);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(1, 0, 248, 187);
+    Placed(new PanelWidget(client), kDesign["Command1"]);
 
-    auto* scene = makePicture(client, "picBack0", "Scene", {4, 3, 240, 180});
-    auto* pristine = makePicture(scene, "picBack1", "Pristine background", {0, 0, 240, 180});
-    pristine->hide();
-    controls_.picBack = {scene, pristine};
-    controls_.picLeft = {makePicture(client, "picLeft0", "Left mask", {254, 7, kSpriteBox, kSpriteBox}),
-                         makePicture(client, "picLeft1", "Left sprite", {254, 39, kSpriteBox, kSpriteBox})};
-    controls_.picRight = {makePicture(client, "picRight0", "Right mask", {254, 71, kSpriteBox, kSpriteBox}),
-                          makePicture(client, "picRight1", "Right sprite", {254, 103, kSpriteBox, kSpriteBox})};
-    controls_.picUp = {makePicture(client, "picUp0", "Up mask", {254, 135, kSpriteBox, kSpriteBox}),
-                       makePicture(client, "picUp1", "Up sprite", {254, 167, kSpriteBox, kSpriteBox})};
-    controls_.picDown = {makePicture(client, "picDown0", "Down mask", {286, 7, kSpriteBox, kSpriteBox}),
-                         makePicture(client, "picDown1", "Down sprite", {286, 39, kSpriteBox, kSpriteBox})};
+    auto* scene = makePicture(client, kDesign["picBack0"]);
+    controls_.picBack = {scene, makePicture(scene, kDesign["picBack1"])};
+    controls_.picLeft = {makePicture(client, kDesign["picLeft0"]), makePicture(client, kDesign["picLeft1"])};
+    controls_.picRight = {makePicture(client, kDesign["picRight0"]), makePicture(client, kDesign["picRight1"])};
+    controls_.picUp = {makePicture(client, kDesign["picUp0"]), makePicture(client, kDesign["picUp1"])};
+    controls_.picDown = {makePicture(client, kDesign["picDown0"]), makePicture(client, kDesign["picDown1"])};
 
-    auto* Frame1 = new QGroupBox(QStringLiteral("Sprite Information"), client);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(8, 195, 241, 41);
-    auto* Label1 = makeLabel(Frame1, "Label1", "X Pos = ", {10, 17});
-    auto* Label2 = makeLabel(Frame1, "Label2", "Y Pos = ", {74, 17});
-    auto* Label3 = makeLabel(Frame1, "Label3", "Direction = ", {139, 17});
+    auto* Frame1 = Placed(new QGroupBox(ToQString(kDesign["Frame1"].caption), client), kDesign["Frame1"]);
+    auto* Label1 = makeLabel(Frame1, kDesign["Label1"]);
+    auto* Label2 = makeLabel(Frame1, kDesign["Label2"]);
+    auto* Label3 = makeLabel(Frame1, kDesign["Label3"]);
     controls_.Label1 = Label1;
     controls_.Label2 = Label2;
     controls_.Label3 = Label3;
@@ -112,11 +96,11 @@ frmMain::frmMain()
     Timer1.setParent(this); // found by name among the window's controls, like the others
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(1);
+    Timer1.setInterval(forms::kTimer1Interval);
 
-    // A command on the menu bar itself, with no menu under it.
-    QAction* mnuAuthor = menuBar()->addAction(QStringLiteral("&About The Author"));
-    mnuAuthor->setObjectName(QStringLiteral("mnuAuthor"));
+    // A command on the menu bar itself, with no menu under it; Alt and its first letter choose it.
+    QAction* mnuAuthor = menuBar()->addAction(QLatin1Char('&') + ToQString(kDesign["mnuAuthor"].caption));
+    mnuAuthor->setObjectName(ToQString(kDesign["mnuAuthor"].name));
     menuBar()->setNativeMenuBar(false);
 
     connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1Timer);
@@ -126,7 +110,7 @@ frmMain::frmMain()
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Velkrin"));
+    setWindowTitle(ToQString(kDesign.caption));
 
     adjustSize();
     KeepFixedSize(*this);
@@ -157,7 +141,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         first = QApplication::focusWidget();
     if (first == nullptr)
         first = widget->window();
-    if (widget != first || widget->window() != this)
+    // While a modal dialog is open the window takes no keys, even before the dialog has been
+    // made active and the focus is still here.
+    if (widget != first || widget->window() != this || QApplication::activeModalWidget() != nullptr)
         return QMainWindow::eventFilter(watched, event);
 
     const auto& key = static_cast<const QKeyEvent&>(*event);

@@ -1,11 +1,22 @@
+#include "application.h"
+#include "command_line.h"
+#include "display_check.h"
 #include "frmmain.h"
-#include "startup.h"
+#include "load_report.h"
+#include "process_guards.h"
 
 int main(int argc, char* argv[])
 {
     velkrin::MakeProcessSafe();
-    velkrin::AnswerCommandLine(argc, argv);
+    const velkrin::CommandLine commandLine(argc, argv);
+    if (commandLine.question() != velkrin::CommandLine::Question::None)
+        commandLine.Answer();
+
+    velkrin::DisplayCheck display(commandLine);
     velkrin::Application app(argc, argv);
+    display.Connected(app);
+    commandLine.RefuseLeftovers(QCoreApplication::arguments());
+
     velkrin::frmMain form;
     if (const auto error = form.FormLoad())
         return velkrin::ReportLoadError(*error);

@@ -1,0 +1,64 @@
+#include "process_guards.h"
+
+#include "platform.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace velkrin {
+namespace {
+
+[[noreturn]] void outOfMemory()
+{
+    // stderr is unbuffered: this allocates nothing.
+    std::fputs("Velkrin stopped: there is not enough memory.\n", stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void terminated()
+{
+    // The toolkit reports an allocation it could not make by throwing, through its event loop.
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            outOfMemory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// A thread the toolkit cannot start (memory is short) is only a warning to it, after which the
+// work handed to that thread never ends and the window freezes.
+void watchThreads(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // QThread's warning has no category of its own to tell it by.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        std::fprintf(stderr,
+                     "Velkrin stopped: the system would not start a thread the toolkit needs (%s); memory "
+                     "or processes are likely short.\n",
+                     qPrintable(message.section(QLatin1Char('('), 1).chopped(1)));
+        std::_Exit(EXIT_FAILURE);
+    }
+    toolkitHandler(type, context, message);
+}
+
+} // namespace
+
+void MakeProcessSafe()
+{
+    MakeStandardDescriptorsSafe();
+    std::set_new_handler(outOfMemory);
+    std::set_terminate(terminated);
+    toolkitHandler = qInstallMessageHandler(watchThreads);
+}
+
+} // namespace velkrin
