@@ -2,33 +2,16 @@
 
 // Contents of broken picture files, shared by the tests of the loader and of the program.
 
-#include "byte_writer.h"
+#include "files.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 
 namespace velkrin::testing {
-
-inline QByteArray toQByteArray(const Bytes& bytes)
-{
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
-
-inline Bytes toBytes(const QByteArray& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Bytes from a fixed seed, so a failure can be repeated.
 inline QByteArray noise(int size)

@@ -22,7 +22,6 @@ frame() {
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
 has_icon() { [ "$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (')" -gt 0 ]; }
 # centred <what> <inner: x y w h> <outer: x y w h>: twice the gap on each side must agree within 2
 centred() {
@@ -41,22 +40,20 @@ until_true 5 framed "$win" || fail "openbox never framed the main window"
 until_true 5 has_icon "$win" || fail "the main window has no icon"
 xprop -id "$win" WM_CLASS | grep -q '"velkrin"' || fail "WM_CLASS does not name velkrin: $(xprop -id "$win" WM_CLASS)"
 # The window is placed again once its frame is known: wait until it stays put.
-stable() { local a; a=$(frame "$1"); sleep 0.2; [ "$a" = "$(frame "$1")" ]; }
-until_true 5 stable "$win" || fail "the main window keeps moving"
+until_true 5 stable frame "$win" || fail "the main window keeps moving"
 main=$(frame "$win")
 # shellcheck disable=SC2086
 centred "the main window" $main 0 0 "$screen_w" "$screen_h"
 
-shows() { # x y facing: the window on screen shows that frame
-  import -window "$win" "$work/shot.png" 2>/dev/null && "$bin/frame_check" "$work/shot.png" "$bin" "$@" >/dev/null 2>&1
-}
+frame_check=$bin/frame_check
+pictures=$bin
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --delay 30 Right Down
 until_true 5 shows 16 16 down || fail "the frame after two keys is wrong"
 xdotool key alt+a
 dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
 until_true 5 framed "$dialog" || fail "openbox never framed the dialog"
-until_true 5 stable "$dialog" || fail "the dialog keeps moving"
+until_true 5 stable frame "$dialog" || fail "the dialog keeps moving"
 until_true 5 has_icon "$dialog" || fail "the About dialog has no icon"
 # shellcheck disable=SC2086
 centred "the About dialog" $(frame "$dialog") $main

@@ -10,9 +10,8 @@ x11_close=$bin/x11_close
 source "$(dirname "$0")/xsession.sh"
 echo "e2e: Xvfb on $DISPLAY"
 
-shows() { # x y facing: the window on screen shows that frame
-  import -window "$win" "$work/shot.png" 2>/dev/null && "$bin/frame_check" "$work/shot.png" "$bin" "$@" >/dev/null 2>&1
-}
+frame_check=$bin/frame_check
+pictures=$bin
 
 # 1. A normal run, from a directory that holds no pictures.
 mkdir "$work/elsewhere"

@@ -3,20 +3,13 @@
 // Where the tests find the pictures, and the frame the scene must show, worked out from the
 // picture files with the mask formula rather than by the program's own composition.
 
+#include "files.h"
 #include "mask_formula.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
 namespace velkrin::testing {
-
-// A file the build puts beside the test's own executable, as it puts the pictures beside the
-// program.
-inline QString BesideTest(const QString& name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
 
 // The scene with the sprite facing `facing` at (x, y); a null image where a picture is unreadable.
 inline QImage ExpectedFrame(const QString& folder, int x, int y, const QString& facing)

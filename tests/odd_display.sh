@@ -33,8 +33,7 @@ start_openbox
 "$bin/velkrin" 2>"$work/app.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "no main window: $(cat "$work/app.err")"
-framed() { xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
-until_true 5 framed || fail "openbox never framed the main window"
+until_true 5 framed "$win" || fail "openbox never framed the main window"
 frame_origin() {
   local x y l t
   x=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
@@ -42,8 +41,7 @@ frame_origin() {
   read -r l _ t _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   echo "$((x - l)) $((y - t))"
 }
-stable() { local a; a=$(frame_origin); sleep 0.2; [ "$a" = "$(frame_origin)" ]; }
-until_true 5 stable || fail "the main window keeps moving"
+until_true 5 stable frame_origin || fail "the main window keeps moving"
 read -r fx fy < <(frame_origin)
 [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] || fail "on a 320 x 240 screen the frame starts at $fx,$fy, off the screen"
 echo "odd display: on a 320 x 240 screen the frame starts at $fx,$fy"

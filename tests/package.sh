@@ -133,9 +133,9 @@ chmod 755 "$work"
 (cd "$home" && exec "${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" ./velkrin/velkrin) 2>"$work/user.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the user's copy showed no window: $(cat "$work/user.err")"
-shows() { import -window "$win" "$work/shot.png" 2>/dev/null && "$build/bin/frame_check" "$work/shot.png" "$1" 0 0 right >/dev/null 2>&1; }
-until_true 10 shows "$home/velkrin" || fail "the user's copy does not show the user's own background"
-shows "$root/usr/lib/velkrin" && fail "the user's copy shows the installed pictures"
+frame_check=$build/bin/frame_check
+pictures=$home/velkrin until_true 10 shows 0 0 right || fail "the user's copy does not show the user's own background"
+pictures=$root/usr/lib/velkrin shows 0 0 right && fail "the user's copy shows the installed pictures"
 close_and_check "$win" "the user's copy"
 echo "package: a user's copy of the program folder shows the user's own pictures"
 

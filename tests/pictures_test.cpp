@@ -33,19 +33,14 @@ std::filesystem::path imageDir()
     return ExecutableDirectory().value();
 }
 
-QString imagePath(const QString& name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
-
 QString imagePath(const char* name)
 {
-    return imagePath(QLatin1String(name));
+    return testing::BesideTest(QLatin1String(name));
 }
 
 QString imagePath(std::string_view name)
 {
-    return imagePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return testing::BesideTest(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QString qs(std::string_view text)
@@ -236,8 +231,8 @@ private slots:
     {
         QSet<QByteArray> looks;
         for (const char* facing : {"up", "down", "left", "right"}) {
-            const QString spriteFile = imagePath(QStringLiteral("%1.bmp").arg(QLatin1String(facing)));
-            const QString maskFile = imagePath(QStringLiteral("m%1.bmp").arg(QLatin1String(facing)));
+            const QString spriteFile = testing::BesideTest(QStringLiteral("%1.bmp").arg(QLatin1String(facing)));
+            const QString maskFile = testing::BesideTest(QStringLiteral("m%1.bmp").arg(QLatin1String(facing)));
             for (const QString& file : {spriteFile, maskFile}) {
                 const QByteArray bytes = testing::readAll(file);
                 QVERIFY(bytes.startsWith("BM"));

@@ -16,12 +16,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -34,9 +38,65 @@ QStringList pictureNames()
     return names;
 }
 
-QString binPath(const QString& name)
+using velkrin::testing::BesideTest;
+
+// What a run of the program that was let end left behind.
+struct Ended {
+    bool inTime = false;     // within the deadline; killed after it
+    bool normalExit = false; // not by a signal
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program to its end, or for at most 20 s.
+Ended runToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+               const QString& workingDirectory = {})
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(workingDirectory);
+    run.start(program, arguments);
+    Ended ended;
+    ended.inTime = run.waitForFinished(20000);
+    if (!ended.inTime) {
+        run.kill();
+        run.waitForFinished();
+    }
+    ended.normalExit = run.exitStatus() == QProcess::NormalExit;
+    ended.status = run.exitCode();
+    ended.out = run.readAllStandardOutput();
+    ended.err = run.readAllStandardError();
+    return ended;
+}
+
+// The peak resident memory of one run to its end, in megabytes, told by the kernel for that
+// run alone; -1 when it could not be started.
+long peakMegabytes(const QString& program, const QProcessEnvironment& env)
+{
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> settings;
+    for (const QString& setting : env.toStringList())
+        settings.push_back(setting.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.constData(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return -1;
+    return usage.ru_maxrss / 1024;
 }
 
 // Link: a symbolic link to the path in content (itself where content is empty).
@@ -94,7 +154,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(program_.isValid());
-        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")), program_.filePath(QStringLiteral("velkrin"))));
+        QVERIFY(QFile::copy(BesideTest(QStringLiteral("velkrin")), program_.filePath(QStringLiteral("velkrin"))));
         QFile::setPermissions(program_.filePath(QStringLiteral("velkrin")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -107,9 +167,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         using namespace velkrin::testing;
         const QByteArray png = pngPicture();
-        const QByteArray jpeg = readAll(binPath(QStringLiteral("back.jpg")));
+        const QByteArray jpeg = readAll(BesideTest(QStringLiteral("back.jpg")));
         for (const QString& file : pictureNames()) {
-            const QByteArray whole = readAll(binPath(file));
+            const QByteArray whole = readAll(BesideTest(file));
             const bool isJpeg = file.endsWith(QLatin1String(".jpg"));
             auto row = [&](const char* what, Harm harm, const QByteArray& content, const char* reason) {
                 QTest::addRow("%s %s", qPrintable(file), what)
@@ -169,14 +229,11 @@ private slots:
         }
 
         QTemporaryDir elsewhere;
-        QProcess run;
-        run.setWorkingDirectory(elsewhere.path());
-        run.setProcessEnvironment(offscreen());
-        run.start(dir.filePath(QStringLiteral("velkrin")), {});
-        QVERIFY(run.waitForFinished(20000));
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QVERIFY(run.exitCode() != 0);
-        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        const Ended run = runToEnd(velkrin(), {}, offscreen(), elsewhere.path());
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QCOMPARE(run.status, 1);
+        const QString err = QString::fromLocal8Bit(run.err);
         QVERIFY2(err.contains(target + QStringLiteral(" could not be loaded: ")), qPrintable(err));
         QVERIFY2(err.contains(reason), qPrintable(err));
     }
@@ -184,27 +241,36 @@ private slots:
     void noDisplayIsSaidPlainly()
     {
         QVERIFY(freshPictures(QDir(program_.path())));
-        QProcess run;
-        run.setProcessEnvironment(withoutDisplay());
-        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {});
-        QVERIFY(run.waitForFinished(20000));
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.exitCode(), 1);
-        QVERIFY(run.readAllStandardError().contains("there is no display"));
+        const Ended run = runToEnd(velkrin(), {}, withoutDisplay());
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("there is no display"), run.err.constData());
     }
 
-    void memoryStaysSmall()
+    void failedStartsStaySmall()
     {
 #if defined(VELKRIN_SANITIZE)
         QSKIP("sanitizers reserve memory of their own");
 #else
-        // The largest of all the failed starts above, the enormous headers among them; the
-        // starts with large pictures that succeed come after this.
-        rusage usage{};
-        QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
-        const long peakMegabytes = usage.ru_maxrss / 1024;
-        qInfo("peak resident memory of a failed start: %ld MB", peakMegabytes);
-        QVERIFY(peakMegabytes < 100);
+        // The pictures that claim the most: a background and a mask whose headers say
+        // 60000 x 60000, which must be refused before anything of that size is made.
+        using namespace velkrin::testing;
+        const QDir dir(program_.path());
+        const QByteArray jpeg = toQByteArray(jpegClaiming(toBytes(readAll(BesideTest(QStringLiteral("back.jpg")))),
+                                                          60000, 60000));
+        const QByteArray bmp = toQByteArray(bmpHeader(60000, 60000));
+        for (const auto& [file, content] : {std::pair{"back.jpg", jpeg}, std::pair{"mup.bmp", bmp}}) {
+            QVERIFY(freshPictures(dir));
+            QFile out(dir.filePath(QLatin1String(file)));
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+            out.close();
+            const long peak = peakMegabytes(velkrin(), offscreen());
+            qInfo("peak resident memory of a start refusing an enormous %s: %ld MB", file, peak);
+            QVERIFY(peak > 0);
+            QVERIFY(peak < 100);
+        }
 #endif
     }
 
@@ -235,18 +301,14 @@ private slots:
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
         QVERIFY(freshPictures(QDir(program_.path())));
-        QProcess run;
-        run.setProcessEnvironment(withoutDisplay());
-        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), arguments);
-        QVERIFY(run.waitForFinished(20000));
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        const QByteArray stdoutText = run.readAllStandardOutput();
-        const QByteArray stderrText = run.readAllStandardError();
-        QVERIFY2(run.exitCode() == status, stderrText.constData());
-        QVERIFY2(stdoutText.contains(out), stdoutText.constData());
-        QVERIFY2(stderrText.contains(err), stderrText.constData());
+        const Ended run = runToEnd(velkrin(), arguments, withoutDisplay());
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QVERIFY2(run.status == status, run.err.constData());
+        QVERIFY2(run.out.contains(out), run.out.constData());
+        QVERIFY2(run.err.contains(err), run.err.constData());
         if (status == 0)
-            QVERIFY2(stderrText.isEmpty(), stderrText.constData());
+            QVERIFY2(run.err.isEmpty(), run.err.constData());
     }
 
     void platformOnTheCommandLineIsUsed()
@@ -256,7 +318,7 @@ private slots:
         QProcessEnvironment env = withoutDisplay();
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(kPaintingLog));
         run.setProcessEnvironment(env);
-        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), {"-platform", "offscreen"});
+        run.start(velkrin(), {"-platform", "offscreen"});
         QByteArray err;
         QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
         stop(run);
@@ -302,13 +364,11 @@ private slots:
             else
                 env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         }
-        QProcess run;
-        run.setProcessEnvironment(env);
-        run.start(QDir(program_.path()).filePath(QStringLiteral("velkrin")), arguments);
-        QVERIFY(run.waitForFinished(20000));
-        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit); // no abort, no core
-        QCOMPARE(run.exitCode(), 1);
+        const Ended run = runToEnd(velkrin(), arguments, env);
+        const QString err = QString::fromLocal8Bit(run.err);
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit); // no abort, no core
+        QCOMPARE(run.status, 1);
         QVERIFY2(err.contains(said), qPrintable(err));
         QVERIFY2(!err.contains(QLatin1String("Reinstalling")), qPrintable(err));
     }
@@ -321,7 +381,7 @@ private slots:
         QProcess run;
         run.setProcessEnvironment(offscreen());
         run.start(QStringLiteral("/bin/sh"),
-                  {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+                  {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", velkrin()});
         QVERIFY(run.waitForStarted());
         // With all three closed there is no log to watch: the program is at work once its timer
         // has used a tenth of a second of CPU, which a start alone never does.
@@ -342,11 +402,11 @@ private slots:
         const QByteArray folder = QFile::encodeName(program_.path()) + "/pictures-\xff\xfe";
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
         const QByteArray copy = folder + "/velkrin";
-        QVERIFY(QFile::copy(binPath(QStringLiteral("velkrin")),
+        QVERIFY(QFile::copy(BesideTest(QStringLiteral("velkrin")),
                             QFile::decodeName(QFile::encodeName(program_.path()) + "/velkrin.tmp")));
         QCOMPARE(::rename((QFile::encodeName(program_.path()) + "/velkrin.tmp").constData(), copy.constData()), 0);
         for (const QString& name : pictureNames()) {
-            const QByteArray bytes = velkrin::testing::readAll(binPath(name));
+            const QByteArray bytes = velkrin::testing::readAll(BesideTest(name));
             const QByteArray to = folder + '/' + QFile::encodeName(name);
             FILE* out = std::fopen(to.constData(), "wb");
             QVERIFY(out != nullptr);
@@ -366,10 +426,11 @@ private slots:
 
         // And a picture missing there is looked for there, not in the working directory.
         QCOMPARE(::unlink((folder + "/up.bmp").constData()), 0);
-        run.start(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()});
-        QVERIFY(run.waitForFinished(20000));
-        QCOMPARE(run.exitCode(), 1);
-        const QByteArray report = run.readAllStandardError();
+        const Ended missing = runToEnd(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()}, offscreen(),
+                                       elsewhere.path());
+        QVERIFY(missing.inTime);
+        QCOMPARE(missing.status, 1);
+        const QByteArray& report = missing.err;
         QVERIFY2(report.contains(folder + "/up.bmp could not be loaded"), report.constData());
         QVERIFY2(report.contains("beside the program itself, in " + folder + "."), report.constData());
 
@@ -399,7 +460,7 @@ private slots:
         run.setProcessEnvironment(offscreen(true));
         run.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
-                   QDir(program_.path()).filePath(QStringLiteral("velkrin"))});
+                   velkrin()});
         // Either it draws, not waiting for ever on a thread that never came, or it ends.
         QByteArray err;
         if (drewAFrame(run, err)) {
@@ -434,7 +495,7 @@ private slots:
         QFETCH(QSize, size);
         QDir dir(program_.path());
         QVERIFY(freshPictures(dir));
-        QImage picture = QImage(binPath(file)).scaled(size);
+        QImage picture = QImage(BesideTest(file)).scaled(size);
         QFile::remove(dir.filePath(file));
         QVERIFY(picture.save(dir.filePath(file), file.endsWith(QLatin1String(".jpg")) ? "JPEG" : "BMP"));
 
@@ -464,6 +525,9 @@ private:
         return env;
     }
 
+    // The program's own copy, beside which the cases put their pictures.
+    QString velkrin() const { return QDir(program_.path()).filePath(QStringLiteral("velkrin")); }
+
     // Puts the nine good pictures beside the program's copy, whatever the last case left.
     static bool freshPictures(const QDir& dir)
     {
@@ -472,7 +536,7 @@ private:
             // Removed, never chmod-ed: a link left by the last case may point at a device.
             dir.rmdir(name);
             QFile::remove(path);
-            if (!QFile::copy(binPath(name), path))
+            if (!QFile::copy(BesideTest(name), path))
                 return false;
         }
         return true;

@@ -29,16 +29,14 @@ weston_window() { xdotool search --classname '^weston-' 2>/dev/null | head -n1 |
 compositor=$(until_true 10 weston_window) || fail "weston's window did not appear: $(tail -n5 "$work/weston.log")"
 timeout 5 xdotool windowfocus --sync "$compositor" 2>/dev/null || true
 
-shot() { # takes a screenshot of the compositor's output into $work/shot.png
+screenshot() { # of the compositor's whole output
   rm -f "$work"/shots/*.png
   (cd "$work/shots" && timeout 10 weston-screenshooter >/dev/null 2>&1) || return 1
-  mv "$work"/shots/*.png "$work/shot.png"
+  mv "$work"/shots/*.png "$shot"
 }
-shows() { # x y facing: the screen shows that frame somewhere; sets scene_x and scene_y
-  local out
-  shot && out=$("$bin/frame_check" --anywhere "$work/shot.png" "$bin" "$@" 2>/dev/null) || return 1
-  [[ $out =~ \(([0-9]+),\ ([0-9]+)\) ]] && scene_x=${BASH_REMATCH[1]} && scene_y=${BASH_REMATCH[2]}
-}
+frame_check=$bin/frame_check
+pictures=$bin
+frame_anywhere=--anywhere
 expect_frame() { # what, x y facing
   local what=$1
   shift
@@ -70,13 +68,13 @@ expect_frame "after Right Right Down" 32 16 down
 cp "$work/shot.png" "$work/before.png"
 changed() { compare -metric AE "$work/shot.png" "$work/before.png" null: 2>&1 | cut -d' ' -f1 || true; }
 xdotool key alt+a
-opened() { shot && [ "$(changed)" -gt 50000 ]; }
+opened() { screenshot && [ "$(changed)" -gt 50000 ]; }
 until_true 10 opened || fail "Alt+A showed nothing new on screen"
 xdotool key --delay 40 Right super+shift+m
 alive "a maximise request to the dialog"
 xdotool key Return
 # Closed, the screen is as it was before the dialog, the main window active again.
-closed() { shot && [ "$(changed)" -lt 10000 ]; }
+closed() { screenshot && [ "$(changed)" -lt 10000 ]; }
 until_true 10 closed || { cp "$work/shot.png" /tmp/velkrin-wayland-shot.png; fail "Enter did not close the About dialog (kept in /tmp/velkrin-wayland-shot.png)"; }
 # Weston gives the keyboard back to no window when a dialog closes: a click on the scene does.
 click_at $((scene_x + 120)) $((scene_y + 90))

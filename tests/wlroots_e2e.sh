@@ -65,9 +65,11 @@ alive() {
   pgrep -f -- "$work/app/velkrin" >/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$log" | tail -n5)"
 }
 
-shows() { # x y facing: the output shows that frame somewhere
-  client grim "$work/shots/shot.png" 2>/dev/null && "$bin/frame_check" --anywhere "$work/shots/shot.png" "$bin" "$@" >/dev/null 2>&1
-}
+shot=$work/shots/shot.png
+screenshot() { client grim "$shot" 2>/dev/null; }
+frame_check=$bin/frame_check
+pictures=$bin
+frame_anywhere=--anywhere
 expect_frame() { # what, x y facing
   local what=$1
   shift

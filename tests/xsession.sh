@@ -91,3 +91,25 @@ close_and_check() { # window id, what: closes the window as its close box would,
   app_pid=
   [ "$status" = 0 ] || fail "$2: exit status $status after closing the window"
 }
+
+# What reaches the screen. `screenshot` writes $shot (a screenshot of the window $win unless a
+# script defines its own); shows x y facing then succeeds when it holds the frame that the
+# pictures in $pictures give with the sprite there, where the scene belongs in the window, or,
+# with frame_anywhere=--anywhere, anywhere on a whole output; scene_x and scene_y say where.
+shot=$work/shot.png
+frame_anywhere=
+screenshot() { import -window "$win" "$shot" 2>/dev/null; }
+shows() {
+  local out
+  screenshot && out=$("$frame_check" $frame_anywhere "$shot" "$pictures" "$@" 2>/dev/null) || return 1
+  [[ $out =~ \(([0-9]+),\ ([0-9]+)\) ]] && scene_x=${BASH_REMATCH[1]} && scene_y=${BASH_REMATCH[2]}
+}
+# framed window: the window manager has put its frame around the window
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
+# stable command...: the command prints the same twice, 0.2 s apart
+stable() {
+  local before
+  before=$("$@") || return 1
+  sleep 0.2
+  [ "$before" = "$("$@")" ]
+}
