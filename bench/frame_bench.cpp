@@ -8,7 +8,7 @@
 // alternate the four ways, so that a machine whose speed drifts during the run still gives a
 // fair comparison.
 
-#include "../tests/fakes.h"
+#include "fakes.h"
 #include "scene/bitblt.h"
 #include "scene/scene.h"
 

@@ -2,7 +2,7 @@
 # Runs the picture decoder's fuzzer, seeded by the corpus the tests make.
 #
 #   fuzz.sh <bin folder> [seconds]    60 seconds unless told; a longer run, half an hour:
-#                                     bash tests/fuzz.sh build/clang/bin 1800
+#                                     bash tests/fuzz.sh build/asan/bin 1800
 # The inputs it finds stay in <bin folder>/fuzz-corpus for the next run; a crash is written
 # to <bin folder>/fuzz-findings and fails the run.
 set -euo pipefail

@@ -72,7 +72,7 @@ Ended runToEnd(const QString& program, const QStringList& arguments, const QProc
 
 // The peak resident memory of one run to its end, in megabytes, told by the kernel for that
 // run alone; -1 when it could not be started.
-long peakMegabytes(const QString& program, const QProcessEnvironment& env)
+[[maybe_unused]] long peakMegabytes(const QString& program, const QProcessEnvironment& env)
 {
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> settings;
