@@ -5,22 +5,20 @@
 namespace velkrin {
 namespace {
 
-// Source and destination never overlap here: a transfer within one surface goes through a
-// copy first. Saying so spares every row the compiler's own overlap check.
-using RowOp = void (*)(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n);
+using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::size_t n);
 
-void copyRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
+void copyRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
 {
     std::copy_n(s, n, d);
 }
 
-void mergePaintRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
+void mergePaintRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         d[i] = ~s[i] | d[i];
 }
 
-void andRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
+void andRow(std::uint32_t* d, const std::uint32_t* s, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         d[i] = s[i] & d[i];
@@ -32,13 +30,6 @@ template <RowOp op>
 void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy)
 {
     const auto n = static_cast<std::size_t>(to.width);
-    // Rows as wide as both surfaces lie end to end in both buffers, so one run covers them
-    // all: the restore of the whole scene on every tick is a single copy.
-    if (to.width == dest.width() && to.width == src.width()) {
-        op(dest.row(static_cast<int>(to.y)).data(), src.row(static_cast<int>(sy)).data(),
-           n * static_cast<std::size_t>(to.height));
-        return;
-    }
     for (std::int64_t r = 0; r < to.height; ++r) {
         std::uint32_t* d = dest.row(static_cast<int>(to.y + r)).data() + to.x;
         const std::uint32_t* s = src.row(static_cast<int>(sy + r)).data() + sx;

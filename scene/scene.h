@@ -75,6 +75,11 @@ inline constexpr std::array<LoadStep, 10> kLoadSteps{{
 void ComposeFrame(const SpriteState& state, const SceneControls& controls);
 
 // Composes the frame, shows it, and rewrites the labels.
+//
+// A requirement, guarded by allocation_test: once the labels are steady, a tick allocates
+// nothing. It runs up to a thousand times a second and composes in about 4 µs; a frame-sized
+// buffer made and freed on each tick costs about 16 µs more (a fresh mapping from the system
+// each time), four times the work itself, and the page faults that come with it.
 void DrawScene(const SpriteState& state, const SceneControls& controls);
 
 } // namespace velkrin

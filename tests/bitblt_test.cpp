@@ -118,24 +118,33 @@ TEST(BitBlt, HugeRectanglesClipToTheSurfaces)
     EXPECT_EQ(dest, original); // the rectangle ends at -1, just short of both surfaces
 }
 
+// Each operation beside its formula, written from its definition.
+struct Formula {
+    std::uint32_t rop;
+    std::uint32_t (*of)(std::uint32_t source, std::uint32_t dest);
+};
+constexpr Formula kFormulas[] = {
+    {SRCCOPY, [](std::uint32_t source, std::uint32_t) { return source; }},
+    {MERGEPAINT, testing::MergePaint},
+    {SRCAND, testing::SrcAnd},
+};
+
 TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
 {
     struct {
         int xd, yd, xs, ys;
     } const shifts[] = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}};
     for (const auto& s : shifts) {
-        for (std::uint32_t rop : {SRCCOPY, MERGEPAINT, SRCAND}) {
+        for (const Formula& formula : kFormulas) {
             Surface surface = numbered(6, 5, 0x5A0);
             const Surface original = surface;
-            EXPECT_TRUE(BitBlt(surface, s.xd, s.yd, 5, 4, surface, s.xs, s.ys, rop));
+            EXPECT_TRUE(BitBlt(surface, s.xd, s.yd, 5, 4, surface, s.xs, s.ys, formula.rop));
             for (int j = 0; j < 4; ++j) {
                 for (int i = 0; i < 5; ++i) {
-                    const std::uint32_t d = original.pixel(s.xd + i, s.yd + j);
-                    const std::uint32_t v = original.pixel(s.xs + i, s.ys + j);
-                    const std::uint32_t want = rop == SRCCOPY ? v
-                        : rop == SRCAND                       ? testing::SrcAnd(v, d)
-                                                              : testing::MergePaint(v, d);
-                    ASSERT_EQ(surface.pixel(s.xd + i, s.yd + j), want) << "rop " << rop << " at " << i << "," << j;
+                    const std::uint32_t want
+                        = formula.of(original.pixel(s.xs + i, s.ys + j), original.pixel(s.xd + i, s.yd + j));
+                    ASSERT_EQ(surface.pixel(s.xd + i, s.yd + j), want)
+                        << "rop " << formula.rop << " at " << i << "," << j;
                 }
             }
         }
@@ -145,13 +154,13 @@ TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
 TEST(BitBlt, EveryOperationKeepsTheTopByteOpaque)
 {
     // NOT of a black mask would clear the top byte; the destination's 0xFF sets it again.
-    for (std::uint32_t rop : {SRCCOPY, MERGEPAINT, SRCAND}) {
+    for (const Formula& formula : kFormulas) {
         for (std::uint32_t s : {Surface::kBlack, Surface::kWhite, 0xFF5A5A5Au}) {
             Surface dest(4, 1, 0xFF123456);
             const Surface src(4, 1, s);
-            BitBlt(dest, 0, 0, 4, 1, src, 0, 0, rop);
+            BitBlt(dest, 0, 0, 4, 1, src, 0, 0, formula.rop);
             for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(dest.pixel(x, 0) >> 24, 0xFFu) << std::hex << "rop " << rop << " s " << s;
+                EXPECT_EQ(dest.pixel(x, 0) >> 24, 0xFFu) << std::hex << "rop " << formula.rop << " s " << s;
         }
     }
 }

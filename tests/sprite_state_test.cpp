@@ -86,16 +86,19 @@ TEST(MoveSprite, ClampsAnyStartingPointIntoBounds)
 
 // Over a long random sequence of keys the state keeps its invariants: inside 0..208 x 0..144,
 // on the 16-pixel grid, facing one of the four words. Each arrow, from the table below, turns
-// the sprite its way and moves it one step along its own axis unless that edge is reached;
+// the sprite its way and moves it one step along its own axis unless it stands at that edge;
 // any other key changes nothing.
 TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
 {
+    // Each arrow's step, and the coordinate on its axis at which it stops.
     struct Arrow {
         std::int16_t key;
         const char* word;
         int dx, dy;
+        int edge;
     };
-    constexpr Arrow arrows[] = {{L, "left", -16, 0}, {U, "up", 0, -16}, {R, "right", 16, 0}, {D, "down", 0, 16}};
+    constexpr Arrow arrows[] = {
+        {L, "left", -16, 0, 0}, {U, "up", 0, -16, 0}, {R, "right", 16, 0, 208}, {D, "down", 0, 16, 144}};
 
     std::uint32_t seed = 20261222;
     auto next = [&seed] {
@@ -122,10 +125,9 @@ TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
             continue;
         }
         ASSERT_EQ(state.Direction, arrow->word);
-        const int wantX = std::clamp(before.XPos + arrow->dx, 0, int{kMaxX});
-        const int wantY = std::clamp(before.YPos + arrow->dy, 0, int{kMaxY});
-        ASSERT_EQ(state.XPos, wantX) << "step " << step;
-        ASSERT_EQ(state.YPos, wantY) << "step " << step;
+        const bool atEdge = (arrow->dx != 0 ? before.XPos : before.YPos) == arrow->edge;
+        ASSERT_EQ(state.XPos, before.XPos + (atEdge ? 0 : arrow->dx)) << "step " << step;
+        ASSERT_EQ(state.YPos, before.YPos + (atEdge ? 0 : arrow->dy)) << "step " << step;
     }
 }
 
