@@ -11,6 +11,15 @@
 
 namespace velkrin {
 
+std::string DescribeLoadError(const LoadError& error)
+{
+    if (error.path.empty())
+        return "Velkrin cannot start: " + error.reason + ".";
+    return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
+        + ". Velkrin looks for its nine pictures beside the program itself, in " + error.path.parent_path().string()
+        + ".";
+}
+
 std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesystem::path& appPath,
                                      const PictureLoader& load)
 {

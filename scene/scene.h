@@ -35,6 +35,9 @@ struct LoadError {
     bool operator==(const LoadError&) const = default;
 };
 
+// One line that says which picture failed, where the program looked for it and why.
+[[nodiscard]] std::string DescribeLoadError(const LoadError& error);
+
 // Reads one picture file; the window layer supplies the decoder.
 using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::filesystem::path&)>;
 

@@ -5,6 +5,8 @@
 //   picture_probe corpus <folder>    writes the corpus: good pictures, broken files, the nine
 //   picture_probe load <file>...     loads each; prints what it found, with a digest of its
 //                                    pixels; exit 1 if a good one fails
+//   picture_probe raw <file> <out>   loads one and writes its width and height (two 32-bit
+//                                    words) and its 0xFFRRGGBB pixels, in this machine's order
 
 #include "picture_corpus.h"
 #include "ui/picture_file.h"
@@ -76,6 +78,24 @@ int load(int argc, char* argv[])
     return failures == 0 ? 0 : 1;
 }
 
+int raw(const char* file, const char* out)
+{
+    const auto result = velkrin::LoadPicture(file);
+    if (const auto* error = std::get_if<velkrin::LoadError>(&result)) {
+        std::fprintf(stderr, "refused %s: %s\n", file, error->reason.c_str());
+        return 1;
+    }
+    const auto& surface = std::get<velkrin::Surface>(result);
+    FILE* to = std::fopen(out, "wb");
+    if (to == nullptr)
+        return 1;
+    const std::int32_t size[] = {surface.width(), surface.height()};
+    const auto pixels = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
+    const bool written = std::fwrite(size, sizeof size, 1, to) == 1
+        && std::fwrite(surface.data(), sizeof(std::uint32_t), pixels, to) == pixels;
+    return std::fclose(to) == 0 && written ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -85,6 +105,8 @@ int main(int argc, char* argv[])
         return writeCorpus(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "load") == 0)
         return load(argc, argv);
-    std::fputs("usage: picture_probe corpus <folder> <pictures folder> | load <file>...\n", stderr);
+    if (argc == 4 && std::strcmp(argv[1], "raw") == 0)
+        return raw(argv[2], argv[3]);
+    std::fputs("usage: picture_probe corpus <folder> <pictures folder> | load <file>... | raw <file> <out>\n", stderr);
     return 2;
 }

@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Builds Velkrin and starts it. Installs missing Debian packages first.
+#
+#   bash tools/run.sh          the desktop program
+#   bash tools/run.sh --web    the page, served on 127.0.0.1 only (port 8080, or $VELKRIN_PORT)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --web ]; then
+  bash tools/install-deps.sh run emscripten python3
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  port=${VELKRIN_PORT:-8080}
+  echo "Velkrin's page is in build/web/site, a static folder any web server can serve."
+  echo "Serving it at http://127.0.0.1:$port/ (this machine only); Ctrl+C stops."
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+fi
 
 bash tools/install-deps.sh run
 cmake --preset release >/dev/null

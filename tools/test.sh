@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velkrin and runs every test: in an optimised build with asserts, once with GCC and
-# once with clang, then under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# once with clang, then under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
+# then the web page in a real browser.
 # Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,3 +14,9 @@ for preset in ci clang asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The page, built with emscripten and tested in headless chromium against the desktop's pictures.
+echo "== web =="
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+node tests/browser_test.js build/web/site build/ci/bin

@@ -8,15 +8,6 @@
 
 namespace velkrin {
 
-std::string DescribeLoadError(const LoadError& error)
-{
-    if (error.path.empty())
-        return "Velkrin cannot start: " + error.reason + ".";
-    return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
-        + ". Velkrin looks for its nine pictures beside the program itself, in " + error.path.parent_path().string()
-        + ".";
-}
-
 int ReportLoadError(const LoadError& error)
 {
     const std::string text = DescribeLoadError(error);

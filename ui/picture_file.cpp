@@ -1,7 +1,6 @@
 #include "picture_file.h"
 
-#include "picture/bmp.h"
-#include "picture/jpeg.h"
+#include "picture/picture.h"
 #include "platform.h"
 
 #include <QBuffer>
@@ -14,10 +13,6 @@
 
 namespace velkrin {
 namespace {
-
-// A 32-bit BMP of the largest picture accepted, with room for its headers; no picture the
-// program could use is larger. It bounds what is read, whatever the file claims to be.
-constexpr std::uint64_t kMaxFileBytes = std::uint64_t{kMaxPictureSide} * kMaxPictureSide * 4 + 64 * 1024;
 
 // Hands a JPEG's checked bytes to the toolkit's reader, whose opaque format is the surface's
 // own: 0xFFRRGGBB.
@@ -43,35 +38,21 @@ std::variant<Surface, PictureError> decodeWithReader(std::span<const std::uint8_
     return surface;
 }
 
-std::variant<Surface, PictureError> decodeBmp(std::span<const std::uint8_t> bytes)
-{
-    auto checked = ReadBmpLayout(bytes);
-    if (auto* error = std::get_if<PictureError>(&checked))
-        return std::move(*error);
-    return DecodeBmp(bytes, std::get<BmpLayout>(checked));
-}
-
-std::variant<Surface, PictureError> decodeJpeg(std::span<const std::uint8_t> bytes)
-{
-    const auto frame = ReadJpegFrame(bytes);
-    if (const auto* error = std::get_if<PictureError>(&frame))
-        return *error;
-    return decodeWithReader(bytes);
-}
-
 } // namespace
 
 std::variant<Surface, PictureError> DecodePicture(std::span<const std::uint8_t> bytes)
 {
-    const auto format = SniffPicture(bytes);
-    if (const auto* error = std::get_if<PictureError>(&format))
-        return *error;
-    return std::get<PictureFormat>(format) == PictureFormat::Bmp ? decodeBmp(bytes) : decodeJpeg(bytes);
+    auto read = ReadPicture(bytes);
+    if (auto* error = std::get_if<PictureError>(&read))
+        return std::move(*error);
+    if (std::holds_alternative<JpegFrame>(read))
+        return decodeWithReader(bytes);
+    return std::move(std::get<Surface>(read));
 }
 
 std::variant<Surface, LoadError> LoadPicture(const std::filesystem::path& path)
 {
-    auto read = ReadPictureFile(path, kMaxFileBytes);
+    auto read = ReadPictureFile(path, kMaxPictureFileBytes);
     if (auto* error = std::get_if<PictureError>(&read))
         return LoadError{path, std::move(error->reason)};
     auto decoded = DecodePicture(std::get<std::vector<std::uint8_t>>(read));
