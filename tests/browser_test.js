@@ -198,6 +198,72 @@ const cases = {
         await page.close();
     },
 
+    async 'each window holds to the design the core gives'() {
+        const page = await openRunning(`${origin}/site/index.html`);
+        const design = await page.evaluate(async () => {
+            const core = await Velkrin();
+            return JSON.parse(core.UTF8ToString(core._velkrin_forms()));
+        });
+        const hold = async form => {
+            const shown = await page.evaluate(names => names.map(name => {
+                const element = document.getElementById(name);
+                if (!element)
+                    return null;
+                return {
+                    parent: element.parentElement.dataset.name || element.parentElement.className,
+                    // Laid out; a hidden control has no layout, only its place and size as set.
+                    box: element.hidden
+                        ? ['left', 'top', 'width', 'height'].map(side => parseFloat(element.style[side]))
+                        : [element.offsetLeft, element.offsetTop, element.offsetWidth, element.offsetHeight],
+                    text: element.tagName === 'TEXTAREA' ? element.value
+                        : (element.querySelector('.caption') || element).textContent,
+                    name: element.getAttribute('aria-label'),
+                    hidden: element.hidden,
+                    points: parseFloat(getComputedStyle(element).fontSize) * 0.75,
+                    kind: element.tagName,
+                };
+            }), form.controls.map(control => `${form.name}.${control.name}`));
+            assert.equal(await page.$eval(`#${form.name} .title`, e => e.textContent), form.caption);
+            const kinds = {panel: 'DIV', picture: 'CANVAS', frame: 'DIV', label: 'SPAN', text: 'TEXTAREA',
+                button: 'BUTTON', container: 'DIV', menu: 'BUTTON'};
+            for (const [i, control] of form.controls.entries()) {
+                const element = shown[i];
+                const what = `${form.name}.${control.name}`;
+                assert.ok(element, `${what} is missing`);
+                assert.equal(element.kind, kinds[control.kind], what);
+                if (control.kind === 'menu') {
+                    assert.equal(element.text, control.caption, what);
+                    continue;
+                }
+                assert.equal(element.parent, control.parent || 'client', what);
+                const [x, y, width, height] = control.box;
+                // A label's size is its text's; a picture box's, its picture's, which these are.
+                assert.deepEqual(control.kind === 'label' ? element.box.slice(0, 2) : element.box,
+                    control.kind === 'label' ? [x, y] : [x, y, width, height], what);
+                if (['frame', 'button', 'text', 'menu'].includes(control.kind))
+                    assert.equal(element.text, control.caption, what);
+                if (control.accessibleName)
+                    assert.equal(element.name, control.accessibleName, what);
+                assert.equal(element.hidden, !control.visible, what);
+                if (control.points > 0)
+                    assert.ok(Math.abs(element.points - control.points) < 0.01, `${what}: ${element.points} pt`);
+            }
+        };
+        await hold(design.frmMain);
+        await page.click('#frmMain\\.mnuAuthor');
+        await until('the dialog', () => page.$('#frmAuthor'));
+        await hold(design.frmAuthor);
+        // The frames' captions in their colour, as drawn.
+        for (const frame of ['Frame1', 'Frame2']) {
+            const {data} = await shot(page, `#frmAuthor\\.${frame} .caption`);
+            let blue = 0;
+            for (let i = 0; i < data.length; i += 4)
+                blue += data[i + 2] > 200 && data[i] < 60 && data[i + 1] < 60 ? 1 : 0;
+            assert.ok(blue > 10, `${frame}'s caption has ${blue} blue pixels`);
+        }
+        await page.close();
+    },
+
     async 'keys to all four edges, the facing kept, the page never scrolled'() {
         // A viewport smaller than the window, so that the page could scroll.
         const page = await openRunning(`${origin}/site/index.html`, {width: 300, height: 200});
