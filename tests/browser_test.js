@@ -455,6 +455,21 @@ const cases = {
         await page.close();
     },
 
+    async "the README's picture of the page is the page as it is"() {
+        // Refresh it with VELKRIN_WRITE_PICTURE=1 node tests/browser_test.js <site> <bin> README
+        const kept = path.join(__dirname, '..', 'docs', 'velkrin-web.png');
+        const page = await openRunning(`${origin}/site/index.html`);
+        await until('the first frame', () => sceneShows(page, 0, 0, 'right'));
+        await until('the labels', async () => (await labels(page))[2] === 'Direction = right');
+        const png = await (await page.$('#frmMain')).screenshot({type: 'png'});
+        await page.close();
+        if (process.env.VELKRIN_WRITE_PICTURE === '1')
+            fs.writeFileSync(kept, png);
+        assert.ok(fs.existsSync(kept), `${kept} is missing`);
+        assert.ok(samePixels(await decode(png, 'image/png'), await decode(fs.readFileSync(kept), 'image/png')),
+            'the page differs from docs/velkrin-web.png');
+    },
+
     async 'the corpus of good pictures gives the desktop pixels'() {
         // Each good picture of the desktop tests' corpus, put in the page as the up mask, whose
         // box shows it as it is; its pixels against the desktop's decoding of the same file.
