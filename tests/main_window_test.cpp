@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <vector>
 
 using namespace velkrin;
@@ -254,6 +255,39 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         settle();
         QVERIFY(screenShows(*scene, ExpectedFrame(16, 16, "down")));
+    }
+
+    void aBackgroundLargerThanTheBoxStaysStill()
+    {
+        // The design allows pictures larger than the box; what the window cuts off must not
+        // count as a change on every tick.
+        frmMain form;
+        QVERIFY(showLoaded(form));
+        auto* scene = child<PictureBoxWidget>(&form, "picBack0");
+        auto* pristine = child<PictureBoxWidget>(&form, "picBack1");
+        Surface large(480, 360);
+        for (int y = 0; y < large.height(); ++y)
+            for (int x = 0; x < large.width(); ++x)
+                large.setPixel(x, y, 0xFF000000 | static_cast<std::uint32_t>(x * 0x0103 + y * 0x010000));
+        scene->SetPicture(large);
+        pristine->SetPicture(large);
+        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
+        PaintLog paints;
+        scene->installEventFilter(&paints);
+        auto settle = [&] {
+            ticks.clear();
+            QTRY_VERIFY(ticks.count() >= 20);
+        };
+        settle();
+        paints.regions.clear();
+        settle();
+        QCOMPARE(paints.regions.size(), std::size_t{0});
+        // A move inside the visible part still reaches the screen (the labels above the larger
+        // picture are repainted over it too).
+        QTest::keyClick(&form, Qt::Key_Right);
+        settle();
+        QVERIFY(std::any_of(paints.regions.begin(), paints.regions.end(),
+                            [](const QRegion& region) { return region.intersects(QRect(0, 0, 48, 32)); }));
     }
 
     void closingTheWindowStopsTheTimer()

@@ -31,9 +31,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The smallest rectangle holding every pixel of the image that differs from what the
-    // screen shows; the whole box when the screen shows nothing of it yet.
-    QRect changedSincePresented() const;
+    // The smallest rectangle within `within` holding every pixel of the image that differs
+    // from what the screen shows; all of `within` when the screen shows nothing of it yet.
+    QRect changedSincePresented(QRect within) const;
 
     Surface image_;
     Surface presented_; // what the last paints put on the screen
