@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -192,6 +193,38 @@ private slots:
         });
         holdsToDesign(form, *form.centralWidget(), forms::frmMain);
         QTRY_COMPARE(child<QLabel>(&form, "Label3")->text(), QStringLiteral("Direction = right"));
+    }
+
+    void rightToLeftLanguagesLeaveTheFormsAsDesigned()
+    {
+        for (const QLocale::Language language : {QLocale::Arabic, QLocale::Hebrew}) {
+            QLocale::setDefault(QLocale(language));
+            InstallToolkitTranslations(*qApp);
+            auto* translator = qApp->findChild<QTranslator*>();
+            QLocale::setDefault(QLocale::c());
+            QVERIFY2(translator != nullptr, "no right-to-left translation of the toolkit (qt6-translations-l10n)");
+            const auto removeTranslator = qScopeGuard([translator] {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            });
+            // The translation itself asks for right to left.
+            QCOMPARE(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"), QStringLiteral("RTL"));
+
+            frmMain form;
+            QVERIFY(showLoaded(form));
+            QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+            holdsToDesign(form, *form.centralWidget(), forms::frmMain);
+            // The menu command stays at the left of the menu bar.
+            QVERIFY(form.menuBar()->actionGeometry(child<QAction>(&form, "mnuAuthor")).left() < 20);
+            whileAboutIsOpen(form, [](frmAuthor& dialog) {
+                holdsToDesign(dialog, dialog, forms::frmAuthor);
+                auto* text = child<QPlainTextEdit>(&dialog, "Text1");
+                QVERIFY(text->verticalScrollBar()->mapTo(text, QPoint(0, 0)).x() > text->width() / 2); // scroll bar at the right
+                auto* frame = child<QGroupBox>(&dialog, "Frame1");
+                const QRect caption(0, 0, frame->width() / 2, frame->fontMetrics().height());
+                QCOMPARE(inkIn(*frame, caption, frame->palette().color(QPalette::Window)), QColor(0, 0, 255));
+            });
+        }
     }
 
 private:

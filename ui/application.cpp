@@ -13,7 +13,7 @@ void NameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKRIN_VERSION));
 }
 
-void InstallToolkitTranslations(QCoreApplication& app)
+void InstallToolkitTranslations(QGuiApplication& app)
 {
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -21,6 +21,10 @@ void InstallToolkitTranslations(QCoreApplication& app)
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+    // A right-to-left language's translation would also turn the layout around; the forms'
+    // places are the design's in every language. Set here, the direction stays when the
+    // language changes; the toolkit's own -reverse still mirrors everything.
+    app.setLayoutDirection(Qt::LeftToRight);
 }
 
 Application::Application(int& argc, char* argv[])
