@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -371,6 +372,36 @@ private slots:
         QCOMPARE(run.status, 1);
         QVERIFY2(err.contains(said), qPrintable(err));
         QVERIFY2(!err.contains(QLatin1String("Reinstalling")), qPrintable(err));
+    }
+
+    void waylandWithoutTheToolkitsPluginSaysWhatIsMissing()
+    {
+        // A Wayland-only session on a system without qt6-wayland: the platform plugins are seen
+        // through a folder of copies without the Wayland ones, in a mount namespace of its own.
+        if (geteuid() != 0)
+            QSKIP("hiding the toolkit's Wayland plugin needs a mount namespace, which needs root");
+        QVERIFY(freshPictures(QDir(program_.path())));
+        const QString installed = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+        QTemporaryDir plugins;
+        for (const QString& name : QDir(installed).entryList(QDir::Files)) {
+            if (!name.startsWith(QLatin1String("libqwayland")))
+                QVERIFY(QFile::copy(installed + QLatin1Char('/') + name, plugins.filePath(name)));
+        }
+        QTemporaryDir runtime;
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        const Ended run = runToEnd(QStringLiteral("unshare"),
+                                   {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\"", "sh",
+                                    plugins.path(), installed, velkrin()},
+                                   env);
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("this session offers the Wayland display \"wayland-0\", and the toolkit's Wayland "
+                                  "support is not installed (the package qt6-wayland)"),
+                 run.err.constData());
+        QVERIFY2(!run.err.contains("(null)"), run.err.constData());
     }
 
     void closedStandardStreamsAreReplaced()
