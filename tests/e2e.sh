@@ -57,4 +57,25 @@ wait_exit "$app_pid" 10 || fail "the program did not end after the error report"
 app_pid=
 [ "$status" != 0 ] || fail "exit status 0 after a failed start"
 echo "e2e: missing picture reported, exit status $status"
+
+# 4. Windows destroyed by another client (xdotool windowclose, xkill): the dialog ends as "Bye "
+# ends it, and the main window ends the program as its close box does.
+(cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/destroyed.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "no window to destroy: $(cat "$work/destroyed.err")"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+until_true 5 shows 0 0 right || fail "the first frame never showed"
+xdotool key alt+a 2>/dev/null
+dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
+xdotool windowclose "$dialog" 2>/dev/null
+gone() { ! xdotool search --onlyvisible --name '^About The Author$' >/dev/null 2>&1; }
+until_true 5 gone || fail "the destroyed dialog is still listed"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key Right 2>/dev/null
+until_true 5 shows 16 0 right || fail "after its dialog was destroyed the window takes no keys"
+xdotool windowclose "$win" 2>/dev/null
+wait_exit "$app_pid" 10 || fail "the program runs on after its window was destroyed"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$work/destroyed.err")"
+echo "e2e: a destroyed dialog ended as Bye ends it, a destroyed window ended the program"
 echo "e2e: PASS"

@@ -8,7 +8,7 @@
 #                                                  with the browser tests' driver from npm
 set -euo pipefail
 
-run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation2)
 test=(
   clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libsdl2-dev valgrind
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev

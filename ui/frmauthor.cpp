@@ -91,6 +91,8 @@ frmAuthor::frmAuthor(QWidget* opener)
     setWindowTitle(ToQString(kDesign.caption));
 
     KeepFixedSize(*this);
+    // Gone from the screen, the dialog could not be answered; it ends as "Bye " ends it.
+    CloseWhenDestroyedElsewhere(*this, [this] { cmdOkClick(); });
     if (opener != nullptr)
         CentreFrameOn(*this, opener->window()->frameGeometry());
 }

@@ -114,6 +114,7 @@ frmMain::frmMain()
 
     adjustSize();
     KeepFixedSize(*this);
+    CloseWhenDestroyedElsewhere(*this, [this] { close(); });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         CentreFrameOn(*this, screen->availableGeometry());
 }
