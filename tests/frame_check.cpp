@@ -1,11 +1,12 @@
 // Looks for the expected frame in a screenshot of the main window.
 //
-//   frame_check [--anywhere] <screenshot.png> <picture folder> <x> <y> <facing>
+//   frame_check [--anywhere] [--within N] <screenshot.png> <picture folder> <x> <y> <facing>
 //
 // The expected frame is worked out from the picture files with the mask formula. The scene
 // must appear, pixel for pixel, 4 pixels from the window's left edge as the layout puts it;
 // with --anywhere, anywhere in a screenshot of a whole screen. A screenshot with an alpha
-// channel must show the scene opaque.
+// channel must show the scene opaque. --within N lets each channel differ by up to N, for a
+// display of fewer than 8 bits a channel.
 
 #include "expected_frame.h"
 
@@ -13,6 +14,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,12 +27,19 @@ QImage load(const std::string& path)
     return image;
 }
 
-bool matchesAt(const QImage& shot, const QImage& frame, int ox, int oy)
+bool matchesAt(const QImage& shot, const QImage& frame, int ox, int oy, int within)
 {
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (shot.pixel(ox + x, oy + y) != frame.pixel(x, y))
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb seen = shot.pixel(ox + x, oy + y);
+            const QRgb want = frame.pixel(x, y);
+            if (within == 0 ? seen != want
+                            : qAlpha(seen) != qAlpha(want) || std::abs(qRed(seen) - qRed(want)) > within
+                        || std::abs(qGreen(seen) - qGreen(want)) > within
+                        || std::abs(qBlue(seen) - qBlue(want)) > within)
                 return false;
+        }
+    }
     return true;
 }
 
@@ -43,8 +52,14 @@ int main(int argc, char* argv[])
         --argc;
         ++argv;
     }
+    int within = 0;
+    if (argc > 2 && std::string(argv[1]) == "--within") {
+        within = std::stoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 6) {
-        std::fprintf(stderr, "usage: frame_check [--anywhere] <screenshot> <picture folder> <x> <y> <facing>\n");
+        std::fprintf(stderr, "usage: frame_check [--anywhere] [--within N] <screenshot> <picture folder> <x> <y> <facing>\n");
         return 2;
     }
     const std::string dir = argv[2];
@@ -70,7 +85,7 @@ int main(int argc, char* argv[])
     const int lastY = anywhere ? shot.height() - frame.height() : std::min(80, shot.height() - frame.height());
     for (int oy = 0; oy <= lastY; ++oy) {
         for (int ox = anywhere ? 0 : kSceneLeft; ox <= lastX; ++ox) {
-            if (matchesAt(shot, frame, ox, oy)) {
+            if (matchesAt(shot, frame, ox, oy, within)) {
                 std::printf("frame_check: scene found at (%d, %d), sprite %s at (%d, %d)\n", ox, oy, facing.c_str(), x0,
                             y0);
                 return 0;

@@ -36,7 +36,7 @@ screenshot() { # of the compositor's whole output
 }
 frame_check=$bin/frame_check
 pictures=$bin
-frame_anywhere=--anywhere
+frame_options=--anywhere
 expect_frame() { # what, x y facing
   local what=$1
   shift

@@ -69,7 +69,7 @@ shot=$work/shots/shot.png
 screenshot() { client grim "$shot" 2>/dev/null; }
 frame_check=$bin/frame_check
 pictures=$bin
-frame_anywhere=--anywhere
+frame_options=--anywhere
 expect_frame() { # what, x y facing
   local what=$1
   shift

@@ -94,14 +94,15 @@ close_and_check() { # window id, what: closes the window as its close box would,
 
 # What reaches the screen. `screenshot` writes $shot (a screenshot of the window $win unless a
 # script defines its own); shows x y facing then succeeds when it holds the frame that the
-# pictures in $pictures give with the sprite there, where the scene belongs in the window, or,
-# with frame_anywhere=--anywhere, anywhere on a whole output; scene_x and scene_y say where.
+# pictures in $pictures give with the sprite there, where the scene belongs in the window;
+# frame_options are frame_check's (--anywhere on a whole output, --within N on a shallow
+# display); scene_x and scene_y say where it was found.
 shot=$work/shot.png
-frame_anywhere=
+frame_options=
 screenshot() { import -window "$win" "$shot" 2>/dev/null; }
 shows() {
   local out
-  screenshot && out=$("$frame_check" $frame_anywhere "$shot" "$pictures" "$@" 2>/dev/null) || return 1
+  screenshot && out=$("$frame_check" $frame_options "$shot" "$pictures" "$@" 2>/dev/null) || return 1
   [[ $out =~ \(([0-9]+),\ ([0-9]+)\) ]] && scene_x=${BASH_REMATCH[1]} && scene_y=${BASH_REMATCH[2]}
 }
 # framed window: the window manager has put its frame around the window

@@ -211,7 +211,7 @@ void LabelWidget::SetText(std::string_view text)
     }
 }
 
-FrameWidget::FrameWidget(const QString& caption, QColor captionColour, QWidget* parent)
+FrameWidget::FrameWidget(const QString& caption, std::optional<QColor> captionColour, QWidget* parent)
     : QGroupBox(caption, parent)
     , captionColour_(captionColour)
 {
@@ -226,8 +226,24 @@ void FrameWidget::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    option.palette.setColor(QPalette::WindowText, captionColour_);
+    if (captionColour_)
+        option.palette.setColor(QPalette::WindowText, *captionColour_);
+    // The style draws its border from a translucent picture, whose faint alpha a display of 30
+    // bits a pixel keeps in 2 bits, as nothing at all. The border is drawn here, opaque, in the
+    // style's outline colour, around the caption.
+    const QRect caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const QRect border = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    painter.save();
+    painter.setClipRegion(QRegion(rect()) - caption.adjusted(-2, 0, 2, 0));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(option.palette.color(QPalette::Window).darker(140));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(border.adjusted(0, 0, -1, -1));
+    painter.setPen(option.palette.color(QPalette::Light));
+    painter.drawRect(border.adjusted(1, 1, -2, -2));
+    painter.restore();
 }
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace velkrin {
@@ -64,13 +65,13 @@ private:
     std::string shown_; // what the label shows, to tell a change without building a QString
 };
 
-// A captioned frame with a caption colour of its own, which reports the pointer passing over its
-// own area: its border, caption and margins, not the controls inside it.
+// A captioned frame, with a caption colour of its own where one is given, which reports the
+// pointer passing over its own area: its border, caption and margins, not the controls inside it.
 class FrameWidget : public QGroupBox {
     Q_OBJECT
 
 public:
-    FrameWidget(const QString& caption, QColor captionColour, QWidget* parent);
+    FrameWidget(const QString& caption, std::optional<QColor> captionColour, QWidget* parent);
 
 signals:
     void MouseMove();
@@ -80,7 +81,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor captionColour_;
+    std::optional<QColor> captionColour_;
 };
 
 } // namespace velkrin
