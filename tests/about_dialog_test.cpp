@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -33,6 +32,19 @@ struct Texts {
 Texts texts(frmAuthor& dialog)
 {
     return {textColour(*child<QPlainTextEdit>(&dialog, "Text1")), textColour(*child<QPlainTextEdit>(&dialog, "Text2"))};
+}
+
+// The toolkit's translation into the language, installed as the program installs it, for as
+// long as the result lives; null where the translation is not installed.
+std::unique_ptr<QTranslator, void (*)(QTranslator*)> toolkitTranslation(QLocale::Language language)
+{
+    QLocale::setDefault(QLocale(language));
+    InstallToolkitTranslations(*qApp);
+    QLocale::setDefault(QLocale::c());
+    return {qApp->findChild<QTranslator*>(), [](QTranslator* translator) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }};
 }
 
 } // namespace
@@ -170,15 +182,8 @@ private slots:
 
     void toolkitTextsFollowTheLanguageAndOursDoNot()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        InstallToolkitTranslations(*qApp);
-        auto* translator = qApp->findChild<QTranslator*>();
-        QLocale::setDefault(QLocale::c());
-        QVERIFY2(translator != nullptr, "no German translation of the toolkit (package qt6-translations-l10n)");
-        const auto removeTranslator = qScopeGuard([translator] {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        });
+        const auto translation = toolkitTranslation(QLocale::German);
+        QVERIFY2(translation, "no German translation of the toolkit (package qt6-translations-l10n)");
 
         frmMain form;
         QVERIFY(showLoaded(form));
@@ -198,15 +203,8 @@ private slots:
     void rightToLeftLanguagesLeaveTheFormsAsDesigned()
     {
         for (const QLocale::Language language : {QLocale::Arabic, QLocale::Hebrew}) {
-            QLocale::setDefault(QLocale(language));
-            InstallToolkitTranslations(*qApp);
-            auto* translator = qApp->findChild<QTranslator*>();
-            QLocale::setDefault(QLocale::c());
-            QVERIFY2(translator != nullptr, "no right-to-left translation of the toolkit (qt6-translations-l10n)");
-            const auto removeTranslator = qScopeGuard([translator] {
-                QCoreApplication::removeTranslator(translator);
-                delete translator;
-            });
+            const auto translation = toolkitTranslation(language);
+            QVERIFY2(translation, "no right-to-left translation of the toolkit (package qt6-translations-l10n)");
             // The translation itself asks for right to left.
             QCOMPARE(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"), QStringLiteral("RTL"));
 

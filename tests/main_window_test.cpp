@@ -19,16 +19,42 @@ using namespace velkrin::testing;
 
 namespace {
 
-// Records the regions of the paint events a widget receives.
-class PaintLog : public QObject {
+// The regions of the paint events the scene receives while the timer runs.
+class ScenePaints : public QObject {
 public:
+    explicit ScenePaints(frmMain& form)
+        : ticks_(child<QTimer>(&form, "Timer1"), &QTimer::timeout)
+    {
+        child<PictureBoxWidget>(&form, "picBack0")->installEventFilter(this);
+    }
+
     std::vector<QRegion> regions;
+
+    // Lets the timer tick twenty times at least.
+    void settle()
+    {
+        ticks_.clear();
+        QTRY_VERIFY(ticks_.count() >= 20);
+    }
+
+    // How many paints twenty ticks bring once the scene has settled.
+    std::size_t whileStill()
+    {
+        settle();
+        regions.clear();
+        settle();
+        return regions.size();
+    }
+
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Paint)
             regions.push_back(static_cast<QPaintEvent*>(e)->region());
         return false;
     }
+
+private:
+    QSignalSpy ticks_;
 };
 
 // The scene as the screen shows it, pixel for pixel.
@@ -207,24 +233,15 @@ private slots:
         frmMain form;
         QVERIFY(showLoaded(form));
         auto* scene = child<PictureBoxWidget>(&form, "picBack0");
-        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
-        PaintLog paints;
-        scene->installEventFilter(&paints);
-        auto settle = [&] { // twenty ticks at least
-            ticks.clear();
-            QTRY_VERIFY(ticks.count() >= 20);
-        };
+        ScenePaints paints(form);
         QTRY_VERIFY(screenShows(*scene, ExpectedFrame(0, 0, "right")));
 
         // Still: tick after tick composes the frame, and nothing reaches the screen.
-        settle();
-        paints.regions.clear();
-        settle();
-        QCOMPARE(paints.regions.size(), std::size_t{0});
+        QCOMPARE(paints.whileStill(), std::size_t{0});
 
         // A move: the old square and the new, once.
         QTest::keyClick(&form, Qt::Key_Right);
-        settle();
+        paints.settle();
         QCOMPARE(paints.regions.size(), std::size_t{1});
         QVERIFY(QRect(0, 0, 48, 32).contains(paints.regions[0].boundingRect()));
         QVERIFY(screenShows(*scene, ExpectedFrame(16, 0, "right")));
@@ -232,7 +249,7 @@ private slots:
         // A turn at the edge: within the sprite's own square.
         paints.regions.clear();
         QTest::keyClick(&form, Qt::Key_Up);
-        settle();
+        paints.settle();
         QCOMPARE(paints.regions.size(), std::size_t{1});
         QVERIFY(QRect(16, 0, 32, 32).contains(paints.regions[0].boundingRect()));
         QVERIFY(screenShows(*scene, ExpectedFrame(16, 0, "up")));
@@ -240,20 +257,18 @@ private slots:
         // Painted for any other reason (an expose), the whole box; then quiet again.
         paints.regions.clear();
         scene->update();
-        settle();
+        paints.settle();
         QCOMPARE(paints.regions.size(), std::size_t{1});
         QCOMPARE(paints.regions[0], QRegion(scene->rect()));
-        paints.regions.clear();
-        settle();
-        QCOMPARE(paints.regions.size(), std::size_t{0});
+        QCOMPARE(paints.whileStill(), std::size_t{0});
 
         // Hidden and shown again, as a minimised window is restored, after moving unseen.
         form.hide();
         QTest::keyClick(&form, Qt::Key_Down);
-        settle();
+        paints.settle();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        settle();
+        paints.settle();
         QVERIFY(screenShows(*scene, ExpectedFrame(16, 16, "down")));
     }
 
@@ -271,21 +286,12 @@ private slots:
                 large.setPixel(x, y, 0xFF000000 | static_cast<std::uint32_t>(x * 0x0103 + y * 0x010000));
         scene->SetPicture(large);
         pristine->SetPicture(large);
-        QSignalSpy ticks(child<QTimer>(&form, "Timer1"), &QTimer::timeout);
-        PaintLog paints;
-        scene->installEventFilter(&paints);
-        auto settle = [&] {
-            ticks.clear();
-            QTRY_VERIFY(ticks.count() >= 20);
-        };
-        settle();
-        paints.regions.clear();
-        settle();
-        QCOMPARE(paints.regions.size(), std::size_t{0});
+        ScenePaints paints(form);
+        QCOMPARE(paints.whileStill(), std::size_t{0});
         // A move inside the visible part still reaches the screen (the labels above the larger
         // picture are repainted over it too).
         QTest::keyClick(&form, Qt::Key_Right);
-        settle();
+        paints.settle();
         QVERIFY(std::any_of(paints.regions.begin(), paints.regions.end(),
                             [](const QRegion& region) { return region.intersects(QRect(0, 0, 48, 32)); }));
     }
