@@ -15,8 +15,7 @@ namespace velkrin {
 
 // The largest file read: a 32-bit BMP of the largest picture accepted, with room for its
 // headers. No picture the program could use is larger, whatever the file claims to be.
-inline constexpr std::uint64_t kMaxPictureFileBytes
-    = std::uint64_t{kMaxPictureSide} * kMaxPictureSide * 4 + 64 * 1024;
+inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{kMaxPictureSide} * kMaxPictureSide * 4 + 64 * 1024;
 
 [[nodiscard]] std::variant<Surface, JpegFrame, PictureError> ReadPicture(std::span<const std::uint8_t> bytes);
 

@@ -48,10 +48,10 @@ struct Control {
     std::string_view name{};
     Kind kind{};
     std::string_view parent{}; // empty: the window's client area
-    Box box{}; // a label's size is its text's, so 0 × 0 here
+    Box box{};                 // a label's size is its text's, so 0 × 0 here
     std::string_view caption{};
-    std::string_view accessibleName{}; // where the caption does not already name it
-    double points = 0;               // the font; 0 takes the window's
+    std::string_view accessibleName{};     // where the caption does not already name it
+    double points = 0;                     // the font; 0 takes the window's
     std::optional<Colour> captionColour{}; // a frame's caption; none takes the style's
     bool visible = true;
 };

@@ -53,10 +53,7 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(showLoaded(form_.emplace()));
-    }
+    void init() { QVERIFY(showLoaded(form_.emplace())); }
 
     void cleanup() { form_.reset(); }
 
@@ -217,7 +214,8 @@ private slots:
             whileAboutIsOpen(form, [](frmAuthor& dialog) {
                 holdsToDesign(dialog, dialog, forms::frmAuthor);
                 auto* text = child<QPlainTextEdit>(&dialog, "Text1");
-                QVERIFY(text->verticalScrollBar()->mapTo(text, QPoint(0, 0)).x() > text->width() / 2); // scroll bar at the right
+                QVERIFY(text->verticalScrollBar()->mapTo(text, QPoint(0, 0)).x()
+                        > text->width() / 2); // scroll bar at the right
                 auto* frame = child<QGroupBox>(&dialog, "Frame1");
                 const QRect caption(0, 0, frame->width() / 2, frame->fontMetrics().height());
                 QCOMPARE(inkIn(*frame, caption, frame->palette().color(QPalette::Window)), QColor(0, 0, 255));

@@ -59,7 +59,8 @@ int main(int argc, char* argv[])
         argv += 2;
     }
     if (argc != 6) {
-        std::fprintf(stderr, "usage: frame_check [--anywhere] [--within N] <screenshot> <picture folder> <x> <y> <facing>\n");
+        std::fprintf(stderr,
+                     "usage: frame_check [--anywhere] [--within N] <screenshot> <picture folder> <x> <y> <facing>\n");
         return 2;
     }
     const std::string dir = argv[2];

@@ -97,8 +97,8 @@ TEST(MoveSprite, InvariantsHoldOverALongRandomSequence)
         int dx, dy;
         int edge;
     };
-    constexpr Arrow arrows[] = {
-        {L, "left", -16, 0, 0}, {U, "up", 0, -16, 0}, {R, "right", 16, 0, 208}, {D, "down", 0, 16, 144}};
+    constexpr Arrow arrows[]
+        = {{L, "left", -16, 0, 0}, {U, "up", 0, -16, 0}, {R, "right", 16, 0, 208}, {D, "down", 0, 16, 144}};
 
     std::uint32_t seed = 20261222;
     auto next = [&seed] {

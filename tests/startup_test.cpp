@@ -112,8 +112,8 @@ constexpr const char* kPaintingLog = "qt.widgets.painting=true";
 // added to err.
 bool drewAFrame(QProcess& run, QByteArray& err, int deadlineMs = 20000)
 {
-    static const QRegularExpression labelDrawn(
-        QStringLiteral("Drawing QRegion\\(\\d+,\\d+ (\\d+)x\\d+\\) of velkrin::LabelWidget\\([^\\n]*name=\"Label1\"\\)"));
+    static const QRegularExpression labelDrawn(QStringLiteral(
+        "Drawing QRegion\\(\\d+,\\d+ (\\d+)x\\d+\\) of velkrin::LabelWidget\\([^\\n]*name=\"Label1\"\\)"));
     constexpr int kEmptyLabelWidth = 20; // "X Pos = 0" is wider in any face
     const QDeadlineTimer deadline(deadlineMs);
     if (!run.waitForStarted(deadlineMs))
@@ -258,8 +258,8 @@ private slots:
         // 60000 x 60000, which must be refused before anything of that size is made.
         using namespace velkrin::testing;
         const QDir dir(program_.path());
-        const QByteArray jpeg = toQByteArray(jpegClaiming(toBytes(readAll(BesideTest(QStringLiteral("back.jpg")))),
-                                                          60000, 60000));
+        const QByteArray jpeg
+            = toQByteArray(jpegClaiming(toBytes(readAll(BesideTest(QStringLiteral("back.jpg")))), 60000, 60000));
         const QByteArray bmp = toQByteArray(bmpHeader(60000, 60000));
         for (const auto& [file, content] : {std::pair{"back.jpg", jpeg}, std::pair{"mup.bmp", bmp}}) {
             QVERIFY(freshPictures(dir));
@@ -391,10 +391,10 @@ private slots:
         QProcessEnvironment env = withoutDisplay();
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        const Ended run = runToEnd(QStringLiteral("unshare"),
-                                   {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\"", "sh",
-                                    plugins.path(), installed, velkrin()},
-                                   env);
+        const Ended run = runToEnd(
+            QStringLiteral("unshare"),
+            {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\"", "sh", plugins.path(), installed, velkrin()},
+            env);
         QVERIFY(run.inTime);
         QVERIFY(run.normalExit);
         QCOMPARE(run.status, 1);
@@ -411,8 +411,7 @@ private slots:
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
         run.setProcessEnvironment(offscreen());
-        run.start(QStringLiteral("/bin/sh"),
-                  {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", velkrin()});
+        run.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" 0<&- 1>&- 2>&-", velkrin()});
         QVERIFY(run.waitForStarted());
         // With all three closed there is no log to watch: the program is at work once its timer
         // has used a tenth of a second of CPU, which a start alone never does.
@@ -457,8 +456,8 @@ private slots:
 
         // And a picture missing there is looked for there, not in the working directory.
         QCOMPARE(::unlink((folder + "/up.bmp").constData()), 0);
-        const Ended missing = runToEnd(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()}, offscreen(),
-                                       elsewhere.path());
+        const Ended missing
+            = runToEnd(QStringLiteral("/bin/sh"), {"-c", start, "sh", program_.path()}, offscreen(), elsewhere.path());
         QVERIFY(missing.inTime);
         QCOMPARE(missing.status, 1);
         const QByteArray& report = missing.err;
@@ -490,8 +489,7 @@ private slots:
         QProcess run;
         run.setProcessEnvironment(offscreen(true));
         run.start(QStringLiteral("/bin/sh"),
-                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024),
-                   velkrin()});
+                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024), velkrin()});
         // Either it draws, not waiting for ever on a thread that never came, or it ends.
         QByteArray err;
         if (drewAFrame(run, err)) {
@@ -557,7 +555,10 @@ private:
     }
 
     // The program's own copy, beside which the cases put their pictures.
-    QString velkrin() const { return QDir(program_.path()).filePath(QStringLiteral("velkrin")); }
+    QString velkrin() const
+    {
+        return QDir(program_.path()).filePath(QStringLiteral("velkrin"));
+    }
 
     // Puts the nine good pictures beside the program's copy, whatever the last case left.
     static bool freshPictures(const QDir& dir)

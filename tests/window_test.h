@@ -195,11 +195,8 @@ inline void holdsToDesign(QWidget& window, QWidget& client, const forms::Form& d
             QCOMPARE(button->text(), caption);
             break;
         }
-        case forms::Kind::Container:
-            QCOMPARE(widget->metaObject(), &QWidget::staticMetaObject);
-            break;
-        case forms::Kind::MenuItem:
-            break;
+        case forms::Kind::Container: QCOMPARE(widget->metaObject(), &QWidget::staticMetaObject); break;
+        case forms::Kind::MenuItem: break;
         }
     }
 }

@@ -20,8 +20,8 @@ const QString kInstalledLine = QStringLiteral("\nInstalled: " VELKRIN_DOC_DIR " 
 
 FrameWidget* makeFrame(QWidget* parent, const forms::Control& control)
 {
-    auto* frame = Placed(new FrameWidget(ToQString(control.caption), ToQColor(control.captionColour.value()), parent),
-                         control);
+    auto* frame
+        = Placed(new FrameWidget(ToQString(control.caption), ToQColor(control.captionColour.value()), parent), control);
     // The font given here reaches the children too, so the text boxes set theirs back below.
     frame->setFont(FormFont(control.points));
     return frame;

@@ -84,7 +84,8 @@ frmMain::frmMain()
     controls_.picUp = {makePicture(client, kDesign["picUp0"]), makePicture(client, kDesign["picUp1"])};
     controls_.picDown = {makePicture(client, kDesign["picDown0"]), makePicture(client, kDesign["picDown1"])};
 
-    auto* Frame1 = Placed(new FrameWidget(ToQString(kDesign["Frame1"].caption), std::nullopt, client), kDesign["Frame1"]);
+    auto* Frame1
+        = Placed(new FrameWidget(ToQString(kDesign["Frame1"].caption), std::nullopt, client), kDesign["Frame1"]);
     auto* Label1 = makeLabel(Frame1, kDesign["Label1"]);
     auto* Label2 = makeLabel(Frame1, kDesign["Label2"]);
     auto* Label3 = makeLabel(Frame1, kDesign["Label3"]);

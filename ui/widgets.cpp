@@ -132,8 +132,8 @@ QRect PictureBoxWidget::changedSincePresented(QRect within) const
     int left = within.right() + 1;
     int right = -1;
     for (int y = within.top(); y <= within.bottom(); ++y) {
-        const auto now = image_.row(y).subspan(static_cast<std::size_t>(within.left()),
-                                               static_cast<std::size_t>(within.width()));
+        const auto now
+            = image_.row(y).subspan(static_cast<std::size_t>(within.left()), static_cast<std::size_t>(within.width()));
         const auto shown = presented_.row(y).subspan(static_cast<std::size_t>(within.left()),
                                                      static_cast<std::size_t>(within.width()));
         if (std::memcmp(now.data(), shown.data(), now.size_bytes()) == 0)

@@ -2,6 +2,8 @@
 // program decides (the design, the load order and its report, movement, composition, the
 // labels' texts) is the core's, reached through the calls below.
 
+#include "canvas_controls.h"
+#include "design_json.h"
 #include "picture/picture.h"
 #include "scene/forms.h"
 #include "scene/scene.h"
@@ -19,121 +21,8 @@
 namespace velkrin {
 namespace {
 
-// A picture box the page shows on a canvas: its image, what the canvas shows, and the same
-// pixels as the canvas takes them (R, G, B, A bytes). Only what changed is converted and put.
-class CanvasPictureBox final : public PictureBox {
-public:
-    Surface& Image() override { return image_; }
-    const Surface& Image() const override { return image_; }
-    void SetPicture(Surface picture) override
-    {
-        image_ = std::move(picture);
-        presented_ = image_;
-        rgba_.assign(static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()) * 4, 0);
-        convert(image_.bounds());
-        dirty_ = image_.bounds();
-    }
-    double ScaleWidth() const override { return image_.width(); }
-    double ScaleHeight() const override { return image_.height(); }
-
-    void Refresh() override
-    {
-        const Rect changed = changedSincePresented();
-        if (changed.empty())
-            return;
-        convert(changed);
-        for (auto y = changed.y; y < changed.y + changed.height; ++y)
-            std::copy_n(image_.row(static_cast<int>(y)).data() + changed.x, changed.width,
-                        presented_.row(static_cast<int>(y)).data() + changed.x);
-        dirty_ = dirty_.empty() ? changed : united(dirty_, changed);
-    }
-
-    [[nodiscard]] const std::uint8_t* rgba() const { return rgba_.data(); }
-    // What changed since the page last asked, in pixels, and forgets it.
-    Rect takeDirty() { return std::exchange(dirty_, Rect{}); }
-
-private:
-    static Rect united(const Rect& a, const Rect& b)
-    {
-        const auto left = std::min(a.x, b.x);
-        const auto top = std::min(a.y, b.y);
-        const auto right = std::max(a.x + a.width, b.x + b.width);
-        const auto bottom = std::max(a.y + a.height, b.y + b.height);
-        return {left, top, right - left, bottom - top};
-    }
-
-    void convert(const Rect& area)
-    {
-        for (auto y = area.y; y < area.y + area.height; ++y) {
-            const auto source = image_.row(static_cast<int>(y));
-            std::uint8_t* to = rgba_.data() + (y * image_.width() + area.x) * 4;
-            for (auto x = area.x; x < area.x + area.width; ++x) {
-                const std::uint32_t pixel = source[static_cast<std::size_t>(x)];
-                *to++ = static_cast<std::uint8_t>(pixel >> 16);
-                *to++ = static_cast<std::uint8_t>(pixel >> 8);
-                *to++ = static_cast<std::uint8_t>(pixel);
-                *to++ = 0xFF;
-            }
-        }
-    }
-
-    // The smallest rectangle holding every pixel that differs from what the canvas shows.
-    Rect changedSincePresented() const
-    {
-        int top = image_.height();
-        int bottom = -1;
-        int left = image_.width();
-        int right = -1;
-        for (int y = 0; y < image_.height(); ++y) {
-            const auto now = image_.row(y);
-            const auto was = presented_.row(y);
-            const auto first = std::mismatch(now.begin(), now.end(), was.begin());
-            if (first.first == now.end())
-                continue;
-            top = std::min(top, y);
-            bottom = y;
-            left = std::min(left, static_cast<int>(first.first - now.begin()));
-            int last = image_.width() - 1;
-            while (now[static_cast<std::size_t>(last)] == was[static_cast<std::size_t>(last)])
-                --last;
-            right = std::max(right, last);
-        }
-        if (bottom < 0)
-            return {};
-        return {left, top, right - left + 1, bottom - top + 1};
-    }
-
-    Surface image_;
-    Surface presented_;
-    std::vector<std::uint8_t> rgba_;
-    Rect dirty_;
-};
-
-class TextLabel final : public Label {
-public:
-    explicit TextLabel(std::string_view prefix)
-        : prefix_(prefix)
-    {
-    }
-    std::string_view Prefix() const override { return prefix_; }
-    void SetText(std::string_view text) override
-    {
-        if (text == text_)
-            return;
-        text_ = text;
-        changed_ = true;
-    }
-    [[nodiscard]] const std::string& text() const { return text_; }
-    bool takeChanged() { return std::exchange(changed_, false); }
-
-private:
-    std::string prefix_;
-    std::string text_;
-    bool changed_ = false;
-};
-
 constexpr const forms::Form& kMain = forms::frmMain;
-constexpr std::array kBoxNames{"picBack0", "picBack1", "picLeft0",  "picLeft1", "picRight0",
+constexpr std::array kBoxNames{"picBack0",  "picBack1", "picLeft0", "picLeft1", "picRight0",
                                "picRight1", "picUp0",   "picUp1",   "picDown0", "picDown1"};
 
 // The files in the order the start loads them, each once.
@@ -177,72 +66,6 @@ Program& program()
     return p;
 }
 
-void escapeInto(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
-    out += '"';
-}
-
-const char* kindName(forms::Kind kind)
-{
-    switch (kind) {
-    case forms::Kind::Panel: return "panel";
-    case forms::Kind::PictureBox: return "picture";
-    case forms::Kind::Frame: return "frame";
-    case forms::Kind::Label: return "label";
-    case forms::Kind::TextBox: return "text";
-    case forms::Kind::Button: return "button";
-    case forms::Kind::Container: return "container";
-    case forms::Kind::MenuItem: return "menu";
-    }
-    return "";
-}
-
-void colourInto(std::string& out, forms::Colour colour)
-{
-    out += "[" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue)
-        + "]";
-}
-
-void formInto(std::string& out, const forms::Form& form)
-{
-    out += "{\"name\":";
-    escapeInto(out, form.name);
-    out += ",\"caption\":";
-    escapeInto(out, form.caption);
-    out += ",\"width\":" + std::to_string(form.clientWidth) + ",\"height\":" + std::to_string(form.clientHeight)
-        + ",\"points\":" + std::to_string(form.points) + ",\"controls\":[";
-    bool first = true;
-    for (const forms::Control& c : form.controls) {
-        out += first ? "{" : ",{";
-        first = false;
-        out += "\"name\":";
-        escapeInto(out, c.name);
-        out += std::string(",\"kind\":\"") + kindName(c.kind) + "\",\"parent\":";
-        escapeInto(out, c.parent);
-        out += ",\"box\":[" + std::to_string(c.box.x) + "," + std::to_string(c.box.y) + "," + std::to_string(c.box.width)
-            + "," + std::to_string(c.box.height) + "],\"caption\":";
-        escapeInto(out, c.caption);
-        out += ",\"accessibleName\":";
-        escapeInto(out, c.accessibleName);
-        out += ",\"points\":" + std::to_string(c.points) + ",\"visible\":" + (c.visible ? "true" : "false");
-        if (c.captionColour) {
-            out += ",\"captionColour\":";
-            colourInto(out, *c.captionColour);
-        }
-        out += "}";
-    }
-    out += "]}";
-}
-
 } // namespace
 } // namespace velkrin
 
@@ -253,19 +76,7 @@ extern "C" {
 // Both windows' design, and the highlight's two colours, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* velkrin_forms()
 {
-    static const std::string json = [] {
-        std::string out = "{\"frmMain\":";
-        velkrin::formInto(out, velkrin::forms::frmMain);
-        out += ",\"frmAuthor\":";
-        velkrin::formInto(out, velkrin::forms::frmAuthor);
-        out += ",\"highlight\":";
-        velkrin::colourInto(out, velkrin::forms::kHighlight);
-        out += ",\"plain\":";
-        velkrin::colourInto(out, velkrin::forms::kPlain);
-        out += ",\"timerInterval\":" + std::to_string(velkrin::forms::kTimer1Interval) + "}";
-        return out;
-    }();
-    return json.c_str();
+    return velkrin::DesignJson().c_str();
 }
 
 // The picture files, in the order the start needs them: the page fetches them in this order
@@ -338,8 +149,9 @@ EMSCRIPTEN_KEEPALIVE int velkrin_decoded(int index, const char* folder, int widt
     const std::string& name = p.files.at(static_cast<std::size_t>(index));
     const auto want = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (width != p.pendingJpeg.width || height != p.pendingJpeg.height || p.incoming.size() != want) {
-        p.fetched.insert_or_assign(name, velkrin::LoadError{std::filesystem::path(folder) / name,
-                                                            "not a valid picture: its picture data cannot be decoded"});
+        p.fetched.insert_or_assign(name,
+                                   velkrin::LoadError{std::filesystem::path(folder) / name,
+                                                      "not a valid picture: its picture data cannot be decoded"});
         return -1;
     }
     velkrin::Surface surface(width, height);
@@ -360,7 +172,8 @@ EMSCRIPTEN_KEEPALIVE int velkrin_decoded(int index, const char* folder, int widt
 EMSCRIPTEN_KEEPALIVE int velkrin_start(const char* folder)
 {
     auto& p = program();
-    const velkrin::PictureLoader load = [&p](const std::filesystem::path& path) -> std::variant<velkrin::Surface, velkrin::LoadError> {
+    const velkrin::PictureLoader load
+        = [&p](const std::filesystem::path& path) -> std::variant<velkrin::Surface, velkrin::LoadError> {
         const auto found = p.fetched.find(path.filename().string());
         if (found == p.fetched.end())
             return velkrin::LoadError{path, "file not found"};
