@@ -23,6 +23,20 @@ struct Rect {
         return {left, top, std::max<std::int64_t>(0, right - left), std::max<std::int64_t>(0, bottom - top)};
     }
 
+    // The smallest rectangle holding both; an empty one adds nothing.
+    [[nodiscard]] Rect united(const Rect& other) const
+    {
+        if (empty())
+            return other;
+        if (other.empty())
+            return *this;
+        const std::int64_t left = std::min(x, other.x);
+        const std::int64_t top = std::min(y, other.y);
+        const std::int64_t right = std::max(x + width, other.x + other.width);
+        const std::int64_t bottom = std::max(y + height, other.y + other.height);
+        return {left, top, right - left, bottom - top};
+    }
+
     bool operator==(const Rect&) const = default;
 };
 

@@ -2,9 +2,11 @@
 
 #include "rect.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -61,5 +63,34 @@ private:
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
+
+// The smallest rectangle within `within` that holds every pixel in which `now` differs from
+// `was`: what a front end must show again of a picture whose screen shows `was`. All of
+// `within` when `was` is of another size, as a screen that shows nothing of the picture yet.
+[[nodiscard]] inline Rect ChangedArea(const Surface& now, const Surface& was, Rect within)
+{
+    within = within.intersected(now.bounds());
+    if (was.width() != now.width() || was.height() != now.height() || within.empty())
+        return within;
+    const auto from = static_cast<std::size_t>(within.x);
+    const auto count = static_cast<std::size_t>(within.width);
+    std::int64_t top = -1;
+    std::int64_t bottom = -1;
+    std::int64_t left = within.x + within.width;
+    std::int64_t right = -1;
+    for (auto y = within.y; y < within.y + within.height; ++y) {
+        const auto a = now.row(static_cast<int>(y)).subspan(from, count);
+        const auto b = was.row(static_cast<int>(y)).subspan(from, count);
+        if (std::memcmp(a.data(), b.data(), a.size_bytes()) == 0)
+            continue; // most rows, most ticks: the library's compare is the fast one
+        const auto first = std::mismatch(a.begin(), a.end(), b.begin()).first;
+        const auto last = std::mismatch(a.rbegin(), a.rend(), b.rbegin()).first;
+        left = std::min(left, within.x + (first - a.begin()));
+        right = std::max(right, within.x + (a.rend() - last) - 1);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return top < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
 
 } // namespace velkrin

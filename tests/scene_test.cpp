@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkrin {
@@ -251,6 +252,39 @@ TEST(LoadSprites, StopsAtTheFirstFailureAndReportsItsPath)
     EXPECT_EQ(LoadSprites(boxes.controls(), "/d", files.loader())->path, "/d/down.bmp");
     EXPECT_EQ(files.asked.size(), 8u);
     EXPECT_EQ(boxes.back[0].pictures, 0);
+}
+
+} // namespace
+} // namespace velkrin
+
+namespace velkrin {
+namespace {
+
+// What a front end shows again: the bounding box of the differing pixels inside the area asked.
+TEST(ChangedArea, BoundsTheDifferencesWithinTheArea)
+{
+    const Surface was(8, 6, 0xFF102030);
+    struct {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;
+        Rect within;
+        Rect expected;
+    } const cases[] = {
+        {"nothing changed", {}, {0, 0, 8, 6}, {}},
+        {"one pixel", {{3, 2}}, {0, 0, 8, 6}, {3, 2, 1, 1}},
+        {"the first and the last pixel", {{0, 0}, {7, 5}}, {0, 0, 8, 6}, {0, 0, 8, 6}},
+        {"two apart", {{1, 4}, {5, 1}}, {0, 0, 8, 6}, {1, 1, 5, 4}},
+        {"a change outside the area", {{1, 1}, {6, 4}}, {4, 3, 4, 3}, {6, 4, 1, 1}},
+        {"an area past the picture", {{7, 5}}, {5, 4, 10, 10}, {7, 5, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        Surface now = was;
+        for (const auto& [x, y] : c.changed)
+            now.setPixel(x, y, 0xFF405060);
+        EXPECT_EQ(ChangedArea(now, was, c.within), c.expected) << c.what;
+    }
+    // Against a picture of another size, as a screen that shows nothing yet: all of the area.
+    EXPECT_EQ(ChangedArea(was, Surface(), {2, 2, 20, 20}), (Rect{2, 2, 6, 4}));
 }
 
 } // namespace

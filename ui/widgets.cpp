@@ -8,7 +8,6 @@
 #include <QStylePainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace velkrin {
 namespace {
@@ -89,6 +88,16 @@ void installAccessibility()
     (void)installed;
 }
 
+QRect toQRect(const Rect& r)
+{
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
+Rect fromQRect(const QRect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
 } // namespace
 
 PictureBoxWidget::PictureBoxWidget(QWidget* parent)
@@ -112,40 +121,17 @@ void PictureBoxWidget::Refresh()
     // The timer composes a frame every millisecond, and most are the frame already on the
     // screen; only what differs goes to the display: nothing for a still scene, the old and
     // the new square for a move.
+    const Rect changed = ChangedArea(image_, presented_, image_.bounds());
+    if (changed.empty())
+        return;
     // Only what can be seen counts: a picture larger than its place is partly cut off by the
     // window or covered by the controls above it, and what is never painted would otherwise
     // differ from what was presented on every tick.
-    QRegion changed;
+    QRegion shown;
     for (const QRect& part : visibleRegion())
-        changed += changedSincePresented(part);
-    if (!changed.isEmpty())
-        repaint(changed);
-}
-
-QRect PictureBoxWidget::changedSincePresented(QRect within) const
-{
-    if (presented_.width() != image_.width() || presented_.height() != image_.height())
-        return within;
-    within &= QRect(0, 0, image_.width(), image_.height());
-    int top = -1;
-    int bottom = -1;
-    int left = within.right() + 1;
-    int right = -1;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        const auto now
-            = image_.row(y).subspan(static_cast<std::size_t>(within.left()), static_cast<std::size_t>(within.width()));
-        const auto shown = presented_.row(y).subspan(static_cast<std::size_t>(within.left()),
-                                                     static_cast<std::size_t>(within.width()));
-        if (std::memcmp(now.data(), shown.data(), now.size_bytes()) == 0)
-            continue; // most rows, most ticks: the library's compare is the fast one
-        const auto first = std::mismatch(now.begin(), now.end(), shown.begin()).first;
-        const auto last = std::mismatch(now.rbegin(), now.rend(), shown.rbegin()).first;
-        left = std::min(left, within.left() + static_cast<int>(first - now.begin()));
-        right = std::max(right, within.left() + static_cast<int>(now.rend() - last) - 1);
-        top = top < 0 ? y : top;
-        bottom = y;
-    }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+        shown += toQRect(ChangedArea(image_, presented_, fromQRect(part)));
+    if (!shown.isEmpty())
+        repaint(shown);
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent* event)

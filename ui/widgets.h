@@ -32,10 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The smallest rectangle within `within` holding every pixel of the image that differs
-    // from what the screen shows; all of `within` when the screen shows nothing of it yet.
-    QRect changedSincePresented(QRect within) const;
-
     Surface image_;
     Surface presented_; // what the last paints put on the screen
     QImage view_;

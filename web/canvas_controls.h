@@ -35,14 +35,14 @@ public:
 
     void Refresh() override
     {
-        const Rect changed = changedSincePresented();
+        const Rect changed = ChangedArea(image_, presented_, image_.bounds());
         if (changed.empty())
             return;
         convert(changed);
         for (auto y = changed.y; y < changed.y + changed.height; ++y)
             std::copy_n(image_.row(static_cast<int>(y)).data() + changed.x, changed.width,
                         presented_.row(static_cast<int>(y)).data() + changed.x);
-        dirty_ = dirty_.empty() ? changed : united(dirty_, changed);
+        dirty_ = dirty_.united(changed);
     }
 
     [[nodiscard]] const std::uint8_t* rgba() const { return rgba_.data(); }
@@ -50,15 +50,6 @@ public:
     Rect takeDirty() { return std::exchange(dirty_, Rect{}); }
 
 private:
-    static Rect united(const Rect& a, const Rect& b)
-    {
-        const auto left = std::min(a.x, b.x);
-        const auto top = std::min(a.y, b.y);
-        const auto right = std::max(a.x + a.width, b.x + b.width);
-        const auto bottom = std::max(a.y + a.height, b.y + b.height);
-        return {left, top, right - left, bottom - top};
-    }
-
     void convert(const Rect& area)
     {
         for (auto y = area.y; y < area.y + area.height; ++y) {
@@ -72,32 +63,6 @@ private:
                 *to++ = 0xFF;
             }
         }
-    }
-
-    // The smallest rectangle holding every pixel that differs from what the canvas shows.
-    Rect changedSincePresented() const
-    {
-        int top = image_.height();
-        int bottom = -1;
-        int left = image_.width();
-        int right = -1;
-        for (int y = 0; y < image_.height(); ++y) {
-            const auto now = image_.row(y);
-            const auto was = presented_.row(y);
-            const auto first = std::mismatch(now.begin(), now.end(), was.begin());
-            if (first.first == now.end())
-                continue;
-            top = std::min(top, y);
-            bottom = y;
-            left = std::min(left, static_cast<int>(first.first - now.begin()));
-            int last = image_.width() - 1;
-            while (now[static_cast<std::size_t>(last)] == was[static_cast<std::size_t>(last)])
-                --last;
-            right = std::max(right, last);
-        }
-        if (bottom < 0)
-            return {};
-        return {left, top, right - left + 1, bottom - top + 1};
     }
 
     Surface image_;
