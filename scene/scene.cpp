@@ -20,6 +20,16 @@ std::string DescribeLoadError(const LoadError& error)
         + ".";
 }
 
+std::vector<std::string_view> PictureFiles()
+{
+    std::vector<std::string_view> files;
+    for (const LoadStep& step : kLoadSteps) {
+        if (std::find(files.begin(), files.end(), step.file) == files.end())
+            files.push_back(step.file);
+    }
+    return files;
+}
+
 std::optional<LoadError> LoadSprites(const SceneControls& c, const std::filesystem::path& appPath,
                                      const PictureLoader& load)
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace velkrin {
 
@@ -63,6 +64,10 @@ inline constexpr std::array<LoadStep, 10> kLoadSteps{{
     {"back.jpg", &SceneControls::picBack, 0},
     {"back.jpg", &SceneControls::picBack, 1},
 }};
+
+// The nine picture files, each once, in the order LoadSprites first reads them: the order in
+// which a front end that must fetch them first does so.
+[[nodiscard]] std::vector<std::string_view> PictureFiles();
 
 // Loads the nine image files from appPath (the executable's directory) into the ten boxes,
 // stopping at the first that fails and returning why.

@@ -3,7 +3,6 @@
 #include "scene/controls.h"
 #include "scene/scene.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -69,16 +68,5 @@ struct MemoryControls {
                 &label3};
     }
 };
-
-// The nine picture files, each once, in the order LoadSprites first reads them.
-inline std::vector<std::string_view> pictureFiles()
-{
-    std::vector<std::string_view> files;
-    for (const LoadStep& step : kLoadSteps) {
-        if (std::find(files.begin(), files.end(), step.file) == files.end())
-            files.push_back(step.file);
-    }
-    return files;
-}
 
 } // namespace velkrin::testing

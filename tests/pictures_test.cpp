@@ -68,7 +68,7 @@ class PicturesTest : public QObject {
 private slots:
     void loadsTheGeneratedPictures()
     {
-        for (const std::string_view name : testing::pictureFiles()) {
+        for (const std::string_view name : PictureFiles()) {
             const auto result = LoadPicture(imageDir() / name);
             const auto* surface = std::get_if<Surface>(&result);
             QVERIFY2(surface != nullptr, name.data());
@@ -269,7 +269,7 @@ private slots:
     {
         // assets/images/ is for people to look at; it must show what the build makes.
         // Refresh it with: cmake --build --preset ci --target update_assets
-        for (const std::string_view name : testing::pictureFiles()) {
+        for (const std::string_view name : PictureFiles()) {
             const QString kept = QStringLiteral(VELKRIN_SOURCE_DIR "/assets/images/") + qs(name);
             if (!name.ends_with(".jpg")) {
                 QVERIFY2(testing::readAll(kept) == testing::readAll(imagePath(name)), name.data());
@@ -311,7 +311,7 @@ private slots:
     void stopsAtAMissingMaskAndNamesIt()
     {
         QTemporaryDir dir;
-        for (const std::string_view name : testing::pictureFiles()) {
+        for (const std::string_view name : PictureFiles()) {
             if (name != "mup.bmp")
                 QVERIFY(QFile::copy(imagePath(name), dir.filePath(qs(name))));
         }

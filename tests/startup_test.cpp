@@ -34,7 +34,7 @@ namespace {
 QStringList pictureNames()
 {
     QStringList names;
-    for (const std::string_view name : velkrin::testing::pictureFiles())
+    for (const std::string_view name : velkrin::PictureFiles())
         names.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     return names;
 }

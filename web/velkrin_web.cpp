@@ -25,17 +25,6 @@ constexpr const forms::Form& kMain = forms::frmMain;
 constexpr std::array kBoxNames{"picBack0",  "picBack1", "picLeft0", "picLeft1", "picRight0",
                                "picRight1", "picUp0",   "picUp1",   "picDown0", "picDown1"};
 
-// The files in the order the start loads them, each once.
-std::vector<std::string> pictureFiles()
-{
-    std::vector<std::string> files;
-    for (const LoadStep& step : kLoadSteps) {
-        if (std::find(files.begin(), files.end(), step.file) == files.end())
-            files.emplace_back(step.file);
-    }
-    return files;
-}
-
 struct Program {
     SpriteState state;
     std::array<CanvasPictureBox, kBoxNames.size()> boxes;
@@ -51,7 +40,10 @@ struct Program {
         .Label2 = &labels[1],
         .Label3 = &labels[2],
     };
-    std::vector<std::string> files = pictureFiles();
+    std::vector<std::string> files = [] {
+        const std::vector<std::string_view> names = PictureFiles();
+        return std::vector<std::string>(names.begin(), names.end());
+    }();
     // What became of each file the page fetched: a picture, or why not.
     std::map<std::string, std::variant<Surface, LoadError>, std::less<>> fetched;
     std::vector<std::uint8_t> incoming;
