@@ -293,7 +293,9 @@ class Page {
     present(box) {
         const core = this.core;
         const dirty = core._velkrin_box_dirty(box.index) >> 2;
-        const [x, y, width, height] = core.HEAP32.subarray(dirty, dirty + 4);
+        const heap = core.HEAP32;
+        const width = heap[dirty + 2];
+        const height = heap[dirty + 3];
         if (width <= 0 || height <= 0)
             return;
         // Memory that grows leaves older views detached.
@@ -302,7 +304,7 @@ class Page {
             box.image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._velkrin_box_rgba(box.index), size),
                 box.canvas.width, box.canvas.height);
         }
-        box.context.putImageData(box.image, 0, 0, x, y, width, height);
+        box.context.putImageData(box.image, 0, 0, heap[dirty], heap[dirty + 1], width, height);
     }
 
     Timer1Timer() {
