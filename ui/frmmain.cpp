@@ -46,7 +46,7 @@ QFont fittingFont(QFont font, const QGroupBox& frame, const std::array<const Lab
     const QString facings[]
         = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right")};
     auto widest = [](const QFontMetrics& metrics, const LabelWidget& label, std::span<const QString> values) {
-        const QString prefix = QString::fromUtf8(label.Prefix().data(), static_cast<qsizetype>(label.Prefix().size()));
+        const QString prefix = ToQString(label.Prefix());
         int width = 0;
         for (const QString& value : values)
             width = std::max(width, metrics.size(Qt::TextSingleLine, prefix + value).width());
