@@ -8,7 +8,7 @@
 // alternate the four ways, so that a machine whose speed drifts during the run still gives a
 // fair comparison.
 
-#include "fakes.h"
+#include "bench_scene.h"
 #include "scene/bitblt.h"
 #include "scene/scene.h"
 
@@ -24,28 +24,9 @@
 #include <vector>
 
 using namespace velkrin;
+using namespace velkrin::bench;
 
 namespace {
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 180;
-constexpr int kX = 96;
-constexpr int kY = 64;
-
-Surface backgroundSurface()
-{
-    Surface s(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            s.setPixel(x, y, 0xFF000000 | static_cast<std::uint32_t>((x * 0x030507 + y * 0x0B0D11) & 0xFFFFFF));
-    return s;
-}
-
-// A round sprite: opaque inside a circle, transparent outside.
-bool opaque(int x, int y)
-{
-    return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 14 * 14;
-}
 
 QImage backgroundImage()
 {
@@ -53,31 +34,6 @@ QImage backgroundImage()
     return QImage(reinterpret_cast<const uchar*>(s.data()), kWidth, kHeight, s.bytesPerLine(), QImage::Format_RGB32)
         .copy();
 }
-
-// The program's ten boxes in memory, holding a scene and a round sprite facing right.
-struct Boxes {
-    testing::MemoryControls boxes;
-    SceneControls controls;
-
-    Boxes()
-    {
-        boxes.back[0].SetPicture(backgroundSurface());
-        boxes.back[1].SetPicture(backgroundSurface());
-        Surface mask(32, 32, Surface::kWhite);
-        Surface image(32, 32, Surface::kWhite);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (opaque(x, y)) {
-                    mask.setPixel(x, y, Surface::kBlack);
-                    image.setPixel(x, y, 0xC8323C);
-                }
-        boxes.right[0].SetPicture(mask);
-        boxes.right[1].SetPicture(image);
-        controls = boxes.controls();
-    }
-    Surface& scene() { return boxes.back[0].image; }
-    const Surface& back() { return boxes.back[1].image; }
-};
 
 // The three ways below work on the same buffers, so that where the allocator and the kernel
 // happened to place them (which moves a plain copy's speed by several per cent from one run

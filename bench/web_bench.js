@@ -198,6 +198,9 @@ async function main() {
     }
     const native = median(natives);
     const wasm = median(wasms);
+    // Each pair ran back to back: its ratio is fair even when the machine's speed drifts
+    // between pairs, where the two medians need not be.
+    const composeRatio = median(natives.map((n, i) => wasms[i] / n));
 
     const still = median(figures.velkrin);
     const floor = median(figures.floor);
@@ -221,7 +224,7 @@ async function main() {
         console.log(`  ${name.padEnd(14)} ${String(raw).padStart(7)} ${String(gz).padStart(7)}`);
     const total = compressed.reduce((sum, [, , gz]) => sum + gz, 0);
     console.log(`  total                  ${String(total).padStart(7)}   (goal <= 100 kB)`);
-    console.log(`\nOne frame's composition: native ${fix(native, 3)} us, WebAssembly ${fix(wasm, 3)} us, ratio ${fix(wasm / native)}   (goal <= 1.5)`);
+    console.log(`\nOne frame's composition: native ${fix(native, 3)} us, WebAssembly ${fix(wasm, 3)} us (medians), ratio ${fix(composeRatio)} (median of the pairs)   (goal <= 1.5)`);
 }
 
 main().catch(error => {
