@@ -270,6 +270,18 @@ TEST(JpegFrameTest, TheWalkFindsTheFrameAndTheEnd)
     const Bytes two = testing::restartJpeg(2);
     Bytes withFill = two; // fill bytes may stand before any marker
     withFill.insert(withFill.begin() + 2, {0xFF, 0xFF});
+    const std::uint8_t restart[] = {0xFF, 0xD0};
+    Bytes fillInScan = two; // and inside the coded data, before a restart marker
+    fillInScan.insert(std::search(fillInScan.begin(), fillInScan.end(), std::begin(restart), std::end(restart)),
+                      {0xFF, 0xFF});
+    const Bytes notAFrame{8, 0xEA, 0x60, 0xEA, 0x60, 1};
+    // Every start-of-frame kind gives the size, whatever the coding it names.
+    const auto frameKind = [&two](std::uint8_t marker) {
+        Bytes jpeg = two;
+        const std::uint8_t baseline[] = {0xFF, 0xC0};
+        *(std::search(jpeg.begin(), jpeg.end(), std::begin(baseline), std::end(baseline)) + 1) = marker;
+        return jpeg;
+    };
     struct Case {
         const char* name;
         Bytes bytes;
@@ -281,6 +293,16 @@ TEST(JpegFrameTest, TheWalkFindsTheFrameAndTheEnd)
         {"a thumbnail with its own end marker", testing::withThumbnail(testing::restartJpeg(3), two), {24, 8}},
         {"a comment holding an end marker", testing::withSegment(two, 0xFE, {0xFF, 0xD9, ' '}), {16, 8}},
         {"fill bytes", withFill, {16, 8}},
+        {"fill bytes before a restart marker", fillInScan, {16, 8}},
+        {"extended sequential", frameKind(0xC1), {16, 8}},
+        {"lossless", frameKind(0xC3), {16, 8}},
+        {"arithmetic-coded", frameKind(0xC9), {16, 8}},
+        {"arithmetic-coded progressive", frameKind(0xCA), {16, 8}},
+        {"hierarchical arithmetic lossless", frameKind(0xCF), {16, 8}},
+        // Three markers in that range are not frames: read as one, these would claim 60000 x 60000.
+        {"Huffman tables first", testing::withSegment(two, 0xC4, notAFrame), {16, 8}},
+        {"the reserved extension first", testing::withSegment(two, 0xC8, notAFrame), {16, 8}},
+        {"arithmetic conditioning first", testing::withSegment(two, 0xCC, notAFrame), {16, 8}},
         {"4096 pixels wide", testing::jpegClaiming(two, 4096, 4096), {4096, 4096}},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +226,41 @@ private slots:
         const auto result = LoadPicture(fsPath(file));
         QVERIFY(std::holds_alternative<Surface>(result));
         QCOMPARE(std::get<Surface>(result).width(), 240);
+    }
+
+    void loadsEveryJpegCodingTheToolkitDecodes()
+    {
+        // jpegtran rewrites the coding and keeps every coefficient, so each file must give the
+        // original's pixels exactly.
+        const QString original = imagePath("back.jpg");
+        const auto decoded = LoadPicture(fsPath(original));
+        const auto* expected = std::get_if<Surface>(&decoded);
+        QVERIFY(expected != nullptr);
+        QTemporaryDir dir;
+        const struct {
+            const char* name;
+            QStringList options;
+        } codings[] = {
+            {"arithmetic", {QStringLiteral("-arithmetic")}},
+            {"progressive and arithmetic", {QStringLiteral("-progressive"), QStringLiteral("-arithmetic")}},
+            {"restart markers every row", {QStringLiteral("-restart"), QStringLiteral("1")}},
+        };
+        for (const auto& coding : codings) {
+            const QString file = dir.filePath(QLatin1String(coding.name) + QLatin1String(".jpg"));
+            QProcess jpegtran;
+            jpegtran.start(QStringLiteral("jpegtran"),
+                           QStringList(coding.options) << QStringLiteral("-outfile") << file << original);
+            QVERIFY2(jpegtran.waitForFinished(10000) && jpegtran.exitCode() == 0,
+                     "jpegtran failed or is missing (bash tools/install-deps.sh test installs it)");
+            const auto result = LoadPicture(fsPath(file));
+            const auto* surface = std::get_if<Surface>(&result);
+            QVERIFY2(surface != nullptr, coding.name);
+            QCOMPARE(surface->width(), expected->width());
+            QCOMPARE(surface->height(), expected->height());
+            QVERIFY2(std::equal(surface->data(), surface->data() + surface->width() * surface->height(),
+                                expected->data()),
+                     coding.name);
+        }
     }
 
     void generatedPicturesKeepTheMaskRules()
