@@ -334,6 +334,9 @@ private slots:
         QTest::newRow("missing Wayland socket")
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velkrin-nowhere"}
             << "the Wayland display \"velkrin-nowhere\" could not be reached";
+        QTest::newRow("Wayland asked for with no display named")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=/velkrin-nowhere"}
+            << "the Wayland display \"wayland-0\" could not be reached: there is no socket /velkrin-nowhere/wayland-0";
         QTest::newRow("platform that does not exist")
             << QStringList{"QT_QPA_PLATFORM=bogus"}
             << "there is no display platform called \"bogus\" (asked for by QT_QPA_PLATFORM)";
