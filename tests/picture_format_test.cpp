@@ -180,6 +180,22 @@ TEST(BmpRunLengthTest, CodesOfEveryKind)
         std::vector<int> expected;
     };
     const Case cases[] = {
+        // Rows lie top first in memory: a run or literal that went on past its line's end
+        // would land on the start of the line below. These come first: the same fault on the
+        // bottom line writes past the picture, which only the allocator might notice.
+        {"RLE8 run past the end of the top line", 8, 3, 2, {0, 0, 5, 7, 0, 1}, {7, 7, 7, -1, -1, -1}},
+        {"RLE8 literal past the end of the top line",
+         8,
+         3,
+         2,
+         {0, 0, 0, 5, 1, 2, 3, 4, 5, 0, 0, 1},
+         {1, 2, 3, -1, -1, -1}},
+        {"RLE4 run after a jump past the end of the top line",
+         4,
+         3,
+         2,
+         {0, 0, 1, 0x44, 0, 2, 3, 0, 2, 0x55, 0, 1},
+         {4, -1, -1, -1, -1, -1}},
         {"RLE8 literal of odd length, padded to a word", 8, 5, 1, {0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, {1, 2, 3, 4, 4}},
         {"RLE4 literal of five, in three bytes padded to four",
          4,
