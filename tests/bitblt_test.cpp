@@ -85,7 +85,9 @@ TEST(BitBlt, ClipsAgainstBothSurfacesAtEveryEdge)
         {-1, -1, 9, 9, -3, 2}, // everything at once
         {4, 3, 1, 1, 2, 2},    // last pixel only
         {5, 0, 3, 3, 0, 0},    // wholly right of the destination
-        {0, 0, 3, 3, 3, 0},    // wholly right of the source
+        {0, 0, 3, 3, 4, 0},    // wholly right of the source
+        {0, 0, 3, 3, 0, 2},    // wholly below it
+        {0, 1, 2, 3, 2, 1},    // its last column and row
         {0, 0, 0, 3, 0, 0},    // zero width
         {0, 0, 3, -2, 0, 0},   // negative height
         {INT_MAX, INT_MAX, 3, 3, 0, 0},
@@ -93,7 +95,8 @@ TEST(BitBlt, ClipsAgainstBothSurfacesAtEveryEdge)
         {0, 0, 3, 3, INT_MIN, INT_MIN},
         {INT_MAX - 1, 0, 3, 3, INT_MIN, 0},
     };
-    const Surface src = numbered(3, 3, 0x100);
+    // Neither surface is square, so a width taken for a height shows.
+    const Surface src = numbered(4, 2, 0x100);
     const Surface original = numbered(5, 4, 0x800);
     for (const auto& c : cases) {
         Surface dest = original;
@@ -107,7 +110,7 @@ TEST(BitBlt, HugeRectanglesClipToTheSurfaces)
 {
     // The oracle visits every requested pixel, so it gets a rectangle just larger than both
     // surfaces; BitBlt gets the largest there is and must do the same.
-    const Surface src = numbered(3, 3, 0x100);
+    const Surface src = numbered(4, 2, 0x100);
     const Surface original = numbered(5, 4, 0x800);
     Surface dest = original;
     EXPECT_TRUE(BitBlt(dest, 1, 1, INT_MAX, INT_MAX, src, 0, 0, SRCCOPY));
