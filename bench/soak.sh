@@ -16,7 +16,7 @@ bash tools/install-deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=$PWD/build/bench/bin
-x11_close=$bin/x11_close
+x11_ask=$bin/x11_ask
 source tests/xsession.sh
 shows() { import -window "$win" "$work/shot.png" 2>/dev/null && "$bin/frame_check" "$work/shot.png" "$bin" "$@"; }
 

@@ -5,11 +5,11 @@
 #   a11y.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-x11_close=$bin/x11_close
+x11_ask=$bin/x11_ask
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 
-export bin here x11_close
+export bin here x11_ask
 "$here/atspi_session.sh" bash -c '
   set -euo pipefail
   reuse_display=1 source "$here/xsession.sh"

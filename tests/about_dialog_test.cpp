@@ -62,6 +62,8 @@ private slots:
         whileAboutIsOpen(*form_, [](frmAuthor& dialog) {
             holdsToDesign(dialog, dialog, forms::frmAuthor);
             QVERIFY(dialog.isModal());
+            QCOMPARE(dialog.minimumSize(), dialog.size()); // not resizable
+            QCOMPARE(dialog.maximumSize(), dialog.size());
             QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
             QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
             QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

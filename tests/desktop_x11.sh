@@ -8,7 +8,7 @@
 #   desktop_x11.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-x11_close=$bin/x11_close
+x11_ask=$bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
 start_openbox
 

@@ -6,7 +6,7 @@
 #   e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-x11_close=$bin/x11_close
+x11_ask=$bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
 echo "e2e: Xvfb on $DISPLAY"
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-x11_close=$build/bin/x11_close
+x11_ask=$build/bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
 id=org.example.velkrin
 
@@ -107,7 +107,7 @@ echo "package: the unpacked program found its pictures and ran"
 # The toolkit's own texts follow the user's language; the program's own do not. Read through
 # AT-SPI on a bus of its own, as a screen reader reads them.
 here=$(cd "$(dirname "$0")" && pwd)
-export root here x11_close
+export root here x11_ask
 "$here/atspi_session.sh" bash -c '
   set -euo pipefail
   reuse_display=1 source "$here/xsession.sh"

@@ -9,7 +9,7 @@
 #   wayland_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-x11_close=$bin/x11_close
+x11_ask=$bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
 command -v weston >/dev/null || fail "weston is not installed (bash tools/install-deps.sh test installs it)"
 [ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \

@@ -86,7 +86,7 @@ until_true() { # seconds, command...: runs the command until it succeeds or the 
 
 close_and_check() { # window id, what: closes the window as its close box would, then
   # expects the program in app_pid to end with exit status 0
-  "$x11_close" "$1"
+  "$x11_ask" close "$1"
   wait_exit "$app_pid" 10 || fail "$2: the program did not end when its window was closed"
   app_pid=
   [ "$status" = 0 ] || fail "$2: exit status $status after closing the window"
