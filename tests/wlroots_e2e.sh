@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The built program under wlroots compositors, headless with pixman: cage, a kiosk compositor
 # that keeps its one window maximised to the output; sway, a tiling one, with its default
-# layout and with the rule the README gives for a floating window. Where the compositor imposes
-# a size the window takes it and shows the scene exact at its own size; floating, it keeps its
-# own size. Neither side answers the other in a loop: after the first frame the compositor sends
+# layout and with a rule that floats the window. The window keeps its own size: cage's maximised
+# state is taken at it, and sway floats a window of fixed size. Neither side answers the other in a loop: after the first frame the compositor sends
 # no more configures, and the program never asks for a change of state. These compositors will
 # not run as root, so as root they run as nobody. (Headless, they have no keyboard; the keys are
 # tested under weston and X11.)
@@ -81,19 +80,35 @@ expect_frame() { # what, x y facing
 }
 configures() { grep -cE 'xdg_toplevel@[0-9]+\.configure\(' "$log" || true; }
 
-# The program's first frame at the size the compositor gave, committed and shown (a frame
-# callback done after it). A screenshot taken before that can leave this headless output
-# showing black until the client next commits, and a still scene commits nothing.
-drew_at_imposed_size() {
-  local size
-  size=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1)
-  [ -n "$size" ] || return 1
-  size=${size#*(}
-  awk -v size="$size" '
+first_configure() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1 | grep .; }
+given=$(until_true 10 first_configure) || {
+  alive "start"
+  fail "$compositor gave the window no size: $(grep -E 'configure\(' "$log" | tail -n3)"
+}
+given=${given#*(}
+# The size the program chose for itself, before any was given: its first buffer.
+own=$(grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | head -n1 | cut -d, -f3-4)
+own=${own# }
+# sway floats a window whose size hints fix its size, in either layout; cage maximises its one
+# window, whatever its hints say, and the window shows its content at its own size there.
+if [ "$compositor" = sway ]; then
+  [ "$given" = "$own" ] || fail "the window was given $given, not its own size $own"
+else
+  [ "$given" != "$own" ] || fail "$compositor left the window its own size $own; nothing was imposed"
+fi
+shown=$own
+echo "$mode: its own size $own, given $given, shown at $shown"
+
+# The program's frame at that size after the compositor's first configure, committed and shown
+# (a frame callback done after it). A screenshot taken before that can leave this headless
+# output showing black until the client next commits, and a still scene commits nothing.
+drew_at() { # width, height
+  awk -v size="$1" '
+    /xdg_toplevel@[0-9]+\.configure\(/ { configured = 1 }
     /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
       id = $0; sub(/.*new id /, "", id); sub(/\).*/, "", id); frame[id] = 1
     }
-    index($0, "create_buffer(") && index($0, ", " size ",") {
+    configured && index($0, "create_buffer(") && index($0, ", " size ",") {
       buffer = $0; sub(/.*new id /, "", buffer); sub(/,.*/, "", buffer)
     }
     buffer != "" && index($0, ".attach(" buffer ",") { attached = 1 }
@@ -104,21 +119,10 @@ drew_at_imposed_size() {
     }
     END { exit !found }' "$log"
 }
-until_true 10 drew_at_imposed_size || {
+until_true 10 drew_at "$shown" || {
   alive "start"
-  fail "$compositor gave the window no size, or the program drew no frame at it: $(grep -E 'configure\(' "$log" | tail -n3)"
+  fail "the program drew no frame at $shown after $compositor's first configure: $(grep -E 'configure\(' "$log" | tail -n3)"
 }
-given=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1)
-given=${given#*(}
-# The size the program chose for itself, before any was given: its first buffer.
-own=$(grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | head -n1 | cut -d, -f3-4)
-own=${own# }
-if [ "$mode" = sway-floating ]; then
-  [ "$given" = "$own" ] || fail "floating, the window was given $given, not its own size $own"
-else
-  [ "$given" != "$own" ] || fail "$compositor left the window its own size $own; nothing was imposed"
-fi
-echo "$mode: its own size $own, given $given"
 expect_frame "start" 0 0 right
 alive "start"
 settled=$(configures)

@@ -8,14 +8,14 @@
 #                                                  with the browser tests' driver from npm
 set -euo pipefail
 
-run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation2)
+run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libwayland-dev fonts-dejavu-core fonts-liberation2)
 test=(
   clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libsdl2-dev valgrind
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
   dpkg-dev file bc
   at-spi2-core dbus-bin dbus-daemon python3-pyatspi
   weston qt6-wayland openbox lintian cage sway grim xwayland appstream desktop-file-utils qt6-translations-l10n
-  mandoc diffoscope-minimal libjpeg-turbo-progs
+  mandoc diffoscope-minimal libjpeg-turbo-progs mutter
   emscripten chromium nodejs
 )
 

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "title_bar.h"
+
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,6 +42,7 @@ Application::Application(int& argc, char* argv[])
     for (const int size : {32, 64})
         icon.addFile(QStringLiteral(":/icons/velkrin-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+    ChooseTitleBars();
 }
 
 } // namespace velkrin

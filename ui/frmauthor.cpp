@@ -2,6 +2,7 @@
 
 #include "design.h"
 #include "form_font.h"
+#include "title_bar.h"
 #include "top_level.h"
 #include "widgets.h"
 
@@ -89,6 +90,7 @@ frmAuthor::frmAuthor(QWidget* opener)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setWindowTitle(ToQString(kDesign.caption));
+    AddTitleBar(*this);
 
     KeepFixedSize(*this);
     // Gone from the screen, the dialog could not be answered; it ends as "Bye " ends it.

@@ -6,6 +6,7 @@
 #include "keys.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "title_bar.h"
 #include "top_level.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ frmMain::frmMain()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQString(kDesign.caption));
+    AddTitleBar(*this);
 
     adjustSize();
     KeepFixedSize(*this);

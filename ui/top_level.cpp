@@ -8,9 +8,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velkrin {
@@ -19,6 +22,29 @@ namespace {
 bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Whether the compositor offers to draw title bars itself (the toolkit asks for that wherever
+// it is offered), asked on a connection of its own, which the toolkit's never sees.
+bool compositorOffersTitleBars()
+{
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr)
+        return true; // unknown: the toolkit's own ways, as they would be without this
+    bool offered = false;
+    wl_registry* registry = wl_display_get_registry(display);
+    static constexpr wl_registry_listener kListener{
+        [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, std::uint32_t) {},
+    };
+    wl_registry_add_listener(registry, &kListener, &offered);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return offered || !answered;
 }
 
 // For a window, move() places the top-left corner of its frame. On a screen smaller than the
@@ -98,6 +124,36 @@ private:
     std::function<void()> close_;
 };
 
+// The toolkit holds a window to its maximum even against a size the compositor imposes, and
+// weston ends a client whose maximised window keeps another size. So where the compositor
+// leaves title bars to clients (weston, mutter), and with them the size hints' only reader, the
+// maximum stays open, and this puts the window back at its own size after any other the
+// compositor asks for outside a maximised or full-screen state (a drag, a resize command). An
+// imposed state is taken as given; once it is lifted the size comes back.
+class SizeKeeper : public QObject {
+public:
+    explicit SizeKeeper(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+        , size_(window.size())
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && (type == QEvent::Resize || type == QEvent::WindowStateChange)
+            && !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && window_.size() != size_)
+            window_.resize(size_);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QSize size_;
+};
+
 } // namespace
 
 void CloseWhenDestroyedElsewhere(QWidget& window, std::function<void()> close)
@@ -105,15 +161,19 @@ void CloseWhenDestroyedElsewhere(QWidget& window, std::function<void()> close)
     new DestroyWatch(window, std::move(close));
 }
 
+bool LeavesTitleBarsToClients()
+{
+    static const bool leaves = onWayland() && !compositorOffersTitleBars();
+    return leaves;
+}
+
 void KeepFixedSize(QWidget& window)
 {
     const QSize size = window.size();
     window.setMinimumSize(size);
-    // The toolkit holds a window to its maximum even against a size a Wayland compositor
-    // imposes, and a compositor may end a client whose maximised window keeps another size. So
-    // on Wayland the maximum is left open: an imposed size is taken, and the content, whose own
-    // size is fixed, keeps it.
-    if (!onWayland())
+    if (LeavesTitleBarsToClients())
+        new SizeKeeper(window);
+    else
         window.setMaximumSize(size);
 }
 

@@ -9,10 +9,17 @@ class QWidget;
 
 namespace velkrin {
 
-// Fixes a top-level window at its present size, asked once: its minimum and, where the window
-// system leaves a client free to refuse a size (X11), its maximum. A Wayland compositor may still
-// impose a size (a kiosk maximises its one window, a tiling layout gives each its tile): the
-// window takes it, shows its content at its own size, and asks for nothing in return.
+// Whether the windows are on a Wayland compositor that leaves title bars to its clients, as
+// weston and mutter do; KWin, sway and cage offer to draw them. Asked once, after the
+// application has connected to its display.
+[[nodiscard]] bool LeavesTitleBarsToClients();
+
+// Fixes a top-level window at its present size: its minimum and its maximum, which the window
+// system or compositor reads to offer no maximise button and no resizing. A compositor may
+// still impose a size (a tile, a kiosk's whole output): the window shows its content at its own
+// size there. Where a Wayland compositor leaves title bars to clients the maximum stays open,
+// since weston ends a client whose maximised window keeps another size: a maximised or
+// full-screen state is taken, and any other size asked for is answered with the window's own.
 void KeepFixedSize(QWidget& window);
 
 // Centres the window's whole frame, title bar and borders included, on area once the window
