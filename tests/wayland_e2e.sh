@@ -52,12 +52,33 @@ click_at() { # x y on weston's screen. Its pointer follows xdotool's moves only 
   xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.3 click 1 sleep 0.2 mousemove 1010 60
 }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -hv '^\[' "$work"/app*.err | tail -n5)"; }
+bar() { "$bin/title_bar_check" "$work/shot.png" "$1"; } # width: prints x y height buttons
+# Weston's resize binding: Super and the right button, dragged from inside the window.
+super_drag() { # x y
+  xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 \
+    mousemove_relative 40 40 sleep 0.2 mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 \
+    mousemove 1010 60
+}
+# The sizes the compositor has asked of the program's windows, one per line.
+asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/app.err" | sed 's/.*(//' || true; }
+asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; } # size, count: another was asked since
 
 mkdir "$work/elsewhere"
 # The client's side of the protocol goes to app.err, for the captions the windows ask for.
 (cd "$work/elsewhere" && WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland exec "$bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 expect_frame "start" 0 0 right
+# Weston leaves title bars to its clients: the window's own, with minimise and close alone.
+read -r main_x main_y main_h buttons < <(bar 323) || fail "no title bar as wide as the window on screen"
+[ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
+echo "wayland: the main window's own title bar at $main_x,$main_y offers minimise and close"
+# A resize by the compositor's binding is answered with the window's own size.
+count=$(asked | wc -l)
+super_drag $((main_x + 300)) $((main_y + 200))
+until_true 10 asked_other "323, 287" "$count" || fail "weston's resize binding asked the window for no other size"
+at_own_size() { shows 0 0 right && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 at_own_size || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
+echo "wayland: weston asked the main window for $(asked | tail -n1); it kept its own size"
 xdotool key --delay 40 Right Right Down
 expect_frame "after Right Right Down" 32 16 down
 
@@ -70,6 +91,24 @@ changed() { compare -metric AE "$work/shot.png" "$work/before.png" null: 2>&1 | 
 xdotool key alt+a
 opened() { screenshot && [ "$(changed)" -gt 50000 ]; }
 until_true 10 opened || fail "Alt+A showed nothing new on screen"
+# Its title bar offers no button at all. Clicks where the toolkit's own title bar has its
+# minimise, maximise and close buttons, on its edges and corner, and weston's resize binding
+# leave it where it was, at its size, and modal (the Right below does not reach the sprite).
+read -r dialog_x dialog_y dialog_h buttons < <(bar 327) || fail "no title bar as wide as the dialog on screen"
+[ "$buttons" = 0 ] || fail "the dialog's title bar offers $buttons buttons"
+for spot in 316 292 268 244; do
+  click_at $((dialog_x + spot)) $((dialog_y + dialog_h / 2))
+done
+click_at $((dialog_x + 326)) $((dialog_y + 150))
+click_at $((dialog_x + 326)) $((dialog_y + 285))
+click_at $((dialog_x + 200)) $((dialog_y + 285))
+count=$(asked | wc -l)
+super_drag $((dialog_x + 300)) $((dialog_y + 250))
+until_true 10 asked_other "327, 286" "$count" || fail "weston's resize binding asked the dialog for no other size"
+dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327)"
+alive "clicks on the dialog's title bar and edges"
+echo "wayland: the dialog's own title bar at $dialog_x,$dialog_y offers no button; clicks and a resize left it as it was"
 xdotool key --delay 40 Right super+shift+m
 alive "a maximise request to the dialog"
 xdotool key Return
@@ -82,9 +121,8 @@ xdotool key Right
 expect_frame "the dialog closed, one Right after it" 48 16 right
 echo "wayland: the About dialog opened, kept the arrows from the sprite, and closed with Enter"
 
-# Closing: the close button of Qt's own title bar, 305 pixels right of the scene's left edge
-# and 36 above its top with the fonts the tests use.
-click_at $((scene_x + 305)) $((scene_y - 36))
+# Closing: the close button at the right end of the window's title bar.
+click_at $((main_x + 310)) $((main_y + main_h / 2))
 wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
 app_pid=
 [ "$status" = 0 ] || fail "exit status $status after closing the window: $(cat "$work/app.err")"
