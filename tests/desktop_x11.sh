@@ -32,6 +32,30 @@ centred() {
   echo "desktop: $what centred: frame $1,$2 ${3}x$4 in $5,$6 ${7}x$8"
 }
 
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# keeps_its_shape <window id> <what> <width>x<height>: the size hints fix the size, the window
+# manager offers neither resizing nor maximising, and a resize or a maximise request leaves it.
+keeps_its_shape() {
+  local hints actions
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  grep -q "minimum size: ${3/x/ by }\$" <<<"$hints" && grep -q "maximum size: ${3/x/ by }\$" <<<"$hints" \
+    || fail "$2: the size hints do not fix the size at $3: $hints"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  if grep -qE '_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' <<<"$actions"; then
+    fail "$2: the window manager offers to resize or maximise it: $actions"
+  fi
+  xdotool windowsize "$1" 600 500
+  "$x11_ask" add "$1" _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ
+  # The window manager answers requests in order: once a third has been answered, so have both.
+  "$x11_ask" add "$1" _NET_WM_STATE_ABOVE
+  above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+  until_true 5 above "$1" || fail "$2: the window manager did not answer"
+  "$x11_ask" remove "$1" _NET_WM_STATE_ABOVE
+  [ "$(size_of "$1")" = "$3" ] || fail "$2: a resize and a maximise request made it $(size_of "$1"), not $3"
+  ! xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED || fail "$2: a maximise request maximised it"
+  echo "desktop: $2 keeps its size $3 against a resize and a maximise request; none is offered"
+}
+
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 "$bin/velkrin" 2>"$work/app.err" &
 app_pid=$!
@@ -44,6 +68,7 @@ until_true 5 stable frame "$win" || fail "the main window keeps moving"
 main=$(frame "$win")
 # shellcheck disable=SC2086
 centred "the main window" $main 0 0 "$screen_w" "$screen_h"
+keeps_its_shape "$win" "the main window" "$(size_of "$win")"
 
 frame_check=$bin/frame_check
 pictures=$bin
@@ -57,6 +82,16 @@ until_true 5 stable frame "$dialog" || fail "the dialog keeps moving"
 until_true 5 has_icon "$dialog" || fail "the About dialog has no icon"
 # shellcheck disable=SC2086
 centred "the About dialog" $(frame "$dialog") $main
+keeps_its_shape "$dialog" "the About dialog" 327x262
+# Openbox offers to minimise any window; a minimised modal dialog would leave the program with
+# nothing to answer, so it comes back, still modal: the Right below reaches no sprite.
+xdotool windowminimize "$dialog"
+viewable() { xwininfo -id "$dialog" | grep -q 'IsViewable'; }
+until_true 5 sh -c "xprop -id $dialog WM_STATE | grep -q Normal" || fail "the minimised dialog did not come back"
+until_true 5 viewable || fail "the minimised dialog is not on screen"
+timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key Right
+echo "desktop: the About dialog came back when minimised"
 # The captions as the window manager shows them: the design's, with nothing added.
 caption() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 [ "$(caption "$win")" = "Velkrin" ] || fail "the main window's caption is \"$(caption "$win")\""

@@ -1,8 +1,9 @@
-// Asks a window what a window manager's buttons would: to close (a WM_DELETE_WINDOW message, as
-// the close button sends) or to be maximised (a _NET_WM_STATE request to the window manager, as
-// its maximise button or a double click on the title bar makes).
+// Asks for a window what a window manager's buttons would: to close it (a WM_DELETE_WINDOW
+// message, as a close button sends), or to add or remove states such as maximised (a
+// _NET_WM_STATE request to the window manager, as its maximise button makes).
 //
-//   x11_ask close|maximise <window id>
+//   x11_ask close <window id>
+//   x11_ask add|remove <window id> <state> [<state>]     e.g. _NET_WM_STATE_MAXIMIZED_VERT
 
 #include <X11/Xlib.h>
 
@@ -10,7 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,10 +36,13 @@ long atom(Display* display, const char* name)
 
 int main(int argc, char* argv[])
 {
-    const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-    const bool maximise = argc == 3 && std::strcmp(argv[1], "maximise") == 0;
-    if (!close && !maximise) {
-        std::fprintf(stderr, "usage: x11_ask close|maximise <window id>\n");
+    const std::string verb = argc > 2 ? argv[1] : "";
+    const bool close = verb == "close" && argc == 3;
+    const bool state = (verb == "add" || verb == "remove") && (argc == 4 || argc == 5);
+    if (!close && !state) {
+        std::fprintf(stderr,
+                     "usage: x11_ask close <window id>\n"
+                     "       x11_ask add|remove <window id> <state> [<state>]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -48,13 +52,12 @@ int main(int argc, char* argv[])
     }
     const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
     if (close) {
-        send(display, window, window, "WM_PROTOCOLS", NoEventMask,
-             {atom(display, "WM_DELETE_WINDOW"), CurrentTime, 0});
+        send(display, window, window, "WM_PROTOCOLS", NoEventMask, {atom(display, "WM_DELETE_WINDOW"), CurrentTime, 0});
     } else {
-        constexpr long kAdd = 1;
+        const long action = verb == "add" ? 1 : 0;
         send(display, DefaultRootWindow(display), window, "_NET_WM_STATE",
              SubstructureRedirectMask | SubstructureNotifyMask,
-             {kAdd, atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ"), atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")});
+             {action, atom(display, argv[3]), argc == 5 ? atom(display, argv[4]) : 0});
     }
     XFlush(display);
     XCloseDisplay(display);

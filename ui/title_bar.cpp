@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QWindow>
 
-
 namespace velkrin {
 namespace {
 

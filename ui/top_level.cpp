@@ -154,7 +154,39 @@ private:
     QSize size_;
 };
 
+class Unminimiser : public QObject {
+public:
+    explicit Unminimiser(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Straight away the window manager may still be taking the window down.
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange && window_.isMinimized())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    window_.showNormal();
+                    window_.activateWindow();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 } // namespace
+
+void KeepOnScreen(QWidget& dialog)
+{
+    new Unminimiser(dialog);
+}
 
 void CloseWhenDestroyedElsewhere(QWidget& window, std::function<void()> close)
 {

@@ -22,6 +22,11 @@ namespace velkrin {
 // full-screen state is taken, and any other size asked for is answered with the window's own.
 void KeepFixedSize(QWidget& window);
 
+// A modal dialog minimised would leave its opener blocked with nothing on screen to answer, and
+// some window managers offer to minimise any window, whatever it asks for (openbox): the
+// dialog comes straight back.
+void KeepOnScreen(QWidget& dialog);
+
 // Centres the window's whole frame, title bar and borders included, on area once the window
 // system has framed it. On Wayland a window cannot place itself, and this does nothing.
 void CentreFrameOn(QWidget& window, const QRect& area);
