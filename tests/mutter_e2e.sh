@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The built program on mutter, GNOME's compositor, nested in Xvfb for real input from xdotool,
+# with screenshots of its output. Mutter leaves title bars to its clients: both windows draw
+# their own, with the caption and only the design's buttons (the main window's minimise and
+# close, none on the dialog), and clicks on them keep the rules. Neither window can be resized
+# by mutter's keyboard resize; a maximise by mutter's key is taken with the scene exact at its
+# own size, and once it is undone the window is back at its own size. The dialog is the main
+# window's transient child, and mutter sets it against the main window.
+#
+#   mutter_e2e.sh <bin folder>
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/xsession.sh"
+for tool in mutter dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
+done
+[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
+  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=velkrin-mutter
+# Its own session bus, which mutter needs and which ends with it.
+dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
+mutter_pid=$!
+trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
+until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start: $(tail -n5 "$work/mutter.log")"
+output() { xwininfo -root -children | awk '/"mutter": / {print $1; exit}' | grep .; }
+win=$(until_true 10 output) || fail "mutter's window did not appear: $(tail -n5 "$work/mutter.log")"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+
+frame_check=$bin/frame_check
+pictures=$bin
+frame_options=--anywhere
+expect_frame() { # what, x y facing
+  local what=$1
+  shift
+  if ! until_true 10 shows "$@"; then
+    cp "$shot" /tmp/velkrin-mutter-shot.png 2>/dev/null || true
+    fail "$what: the screen does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-mutter-shot.png)"
+  fi
+  echo "mutter: $what: frame exact"
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"; }
+bar() { "$bin/title_bar_check" "$shot" "$1"; } # width: prints x y height buttons
+click_at() { # x y on the output; then the pointer is taken away from the windows
+  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590
+}
+# The sizes the compositor has asked of the program's windows, one per line.
+asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/app.err" | sed 's/.*(//' || true; }
+asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; } # size, count: another was asked since
+# Mutter's keyboard resize (Alt+F8), the window made larger with the arrows and the size confirmed.
+keyboard_resize() { xdotool key --delay 80 alt+F8 Right Right Right Down Down Down Return; }
+
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && WAYLAND_DEBUG=client WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
+  exec "$bin/velkrin") 2>"$work/app.err" &
+app_pid=$!
+expect_frame "start" 0 0 right
+read -r main_x main_y main_h buttons < <(bar 323) || fail "no title bar as wide as the window on screen"
+[ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
+echo "mutter: the main window's own title bar at $main_x,$main_y offers minimise and close"
+own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+
+count=$(asked | wc -l)
+keyboard_resize
+until_true 10 asked_other "323, 287" "$count" || fail "mutter's keyboard resize asked the window for no other size"
+until_true 10 own_size 0 0 right || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
+echo "mutter: its keyboard resize asked the main window for $(asked | tail -n1); it kept its own size"
+
+xdotool key super+Up
+maximised() { shows 0 0 right && ! bar 323 >/dev/null; }
+until_true 10 maximised || fail "super+Up: the window did not take the maximised size"
+alive "a maximise"
+xdotool key --delay 40 Right
+expect_frame "maximised, after Right" 16 0 right
+xdotool key super+Down
+until_true 10 own_size 16 0 right || fail "super+Down: the window is not back at its own size: $(bar 323 || true)"
+read -r main_x main_y main_h buttons < <(bar 323)
+echo "mutter: a maximise was taken with the scene exact, and undone the window is back at its own size"
+
+xdotool key alt+a
+dialog_bar() { screenshot && bar 327 >/dev/null; }
+until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
+read -r dialog_x dialog_y dialog_h buttons < <(bar 327)
+[ "$buttons" = 0 ] || fail "the dialog's title bar offers $buttons buttons"
+# A Wayland client cannot place its windows; the dialog names the main window as its parent,
+# and mutter sets it against the main window, not at the output's corner.
+grep -qE -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$work/app.err" \
+  || fail "the dialog does not name the main window as its parent"
+[ "$dialog_x,$dialog_y" != "0,0" ] || fail "the dialog was put at the output's corner"
+[ $((dialog_x + 327)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + 323)) ] \
+  || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
+echo "mutter: the dialog's own title bar at $dialog_x,$dialog_y offers no button; it is set against the main window"
+# Where the toolkit's own title bar has minimise, maximise and close, and on the edges, where it
+# resizes; then mutter's own resize and maximise keys.
+for spot in 316 292 268 244; do
+  click_at $((dialog_x + spot)) $((dialog_y + dialog_h / 2))
+done
+click_at $((dialog_x + 326)) $((dialog_y + 150))
+click_at $((dialog_x + 326)) $((dialog_y + 285))
+count=$(asked | wc -l)
+keyboard_resize
+until_true 10 asked_other "327, 286" "$count" || fail "mutter's keyboard resize asked the dialog for no other size"
+dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
+xdotool key --delay 40 Right
+alive "clicks, a resize and keys to the dialog"
+echo "mutter: clicks on the dialog's title bar and edges and a resize left it as it was"
+xdotool key Return
+gone() { screenshot && ! bar 327 >/dev/null; }
+until_true 10 gone || fail "Enter did not close the About dialog"
+expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 16 0 right
+
+click_at $((main_x + 310)) $((main_y + main_h / 2))
+wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status after closing the window"
+echo "mutter: closed with its own close button, exit status 0"
+echo "mutter: PASS"
