@@ -136,4 +136,19 @@ if grep -E -- '-> xdg_toplevel@[0-9]+\.(set_maximized|unset_maximized|set_fullsc
   fail "the program asked the compositor for a change of state"
 fi
 echo "$mode: $settled configures in all, none after the first frame; the program asked for no change of state"
+if [ "$compositor" = sway ]; then
+  # A resize by command, as a user or a script would ask: the window keeps its size, as the
+  # buffers it draws in and the screen show it. Sway's own frame, though, takes the size asked
+  # for whatever the window's size hints say, and centres the window in it.
+  ipc=$(find "$work/runtime" -maxdepth 1 -type s -name 'sway-ipc.*' -print -quit)
+  last_buffer() { grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | tail -n1 | cut -d, -f3-4 | sed 's/^ //'; }
+  asked=$(configures)
+  client swaymsg -s "$ipc" resize set 800 600 >/dev/null || fail "sway refused the resize command"
+  answered() { [ "$(configures)" -gt "$asked" ] && [ "$(grep -c -- '-> xdg_surface@[0-9]*\.ack_configure(' "$log")" = "$(grep -c 'xdg_surface@[0-9]*\.configure(' "$log")" ]; }
+  until_true 5 answered || fail "sway asked nothing of the window, or the program did not acknowledge it"
+  for _ in $(seq 5); do client grim "$work/shots/again.png"; done
+  expect_frame "after a resize command" 0 0 right
+  [ "$(last_buffer)" = "$own" ] || fail "a resize command made the program draw at $(last_buffer), not its own size $own"
+  echo "$mode: a resize command to 800 x 600 left the window at its own size $own"
+fi
 echo "$mode: PASS"
