@@ -78,4 +78,40 @@ wait_exit "$app_pid" 10 || fail "the program runs on after its window was destro
 app_pid=
 [ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$work/destroyed.err")"
 echo "e2e: a destroyed dialog ended as Bye ends it, a destroyed window ended the program"
+
+# 5. What each tick's refresh alone brings to the screen, with nothing else repainting the
+# window: backgrounds smaller than the shipped one, so the sprite reaches the scene's last column
+# and row, is walked along every edge and back; at each stop the window shows the frame exact,
+# the pixels the sprite left behind put back.
+for size in 200x140 216x152; do
+  small=$work/small-$size
+  mkdir "$small"
+  cp "$bin/velkrin" "$bin"/*.bmp "$small/"
+  convert "$bin/back.jpg" -crop "$size+0+0" +repage -quality 95 "$small/back.jpg"
+  pictures=$small
+  (cd "$work/elsewhere" && exec "$small/velkrin") 2>"$work/small.err" &
+  app_pid=$!
+  win=$(wait_window '^Velkrin$' 20) || fail "$size: no window: $(cat "$work/small.err")"
+  timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+  walk() { # keys, times, x y facing: presses the key that many times, then expects the frame
+    local key=$1 times=$2
+    shift 2
+    for _ in $(seq "$times"); do xdotool key "$key" 2>/dev/null; done
+    until_true 5 shows "$@" || {
+      cp "$work/shot.png" /tmp/velkrin-e2e-shot.png
+      fail "$size: after $times $key the window does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-e2e-shot.png)"
+    }
+  }
+  walk Right 0 0 0 right
+  walk Right 12 192 0 right # the sprite's right edge past the scene's last column
+  walk Right 1 208 0 right
+  walk Down 9 208 144 down # and past its last row
+  walk Left 1 192 144 left
+  walk Left 12 0 144 left
+  walk Up 9 0 0 up
+  walk Right 1 16 0 right
+  close_and_check "$win" "e2e"
+  echo "e2e: a $size background: the frame exact at every edge, its last row and column among them"
+done
+pictures=$bin
 echo "e2e: PASS"

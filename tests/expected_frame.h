@@ -22,8 +22,9 @@ inline QImage ExpectedFrame(const QString& folder, int x, int y, const QString& 
     const QImage sprite = load(facing + QStringLiteral(".bmp"));
     if (frame.isNull() || mask.isNull() || sprite.isNull())
         return {};
-    for (int j = 0; j < sprite.height(); ++j)
-        for (int i = 0; i < sprite.width(); ++i)
+    // A background smaller than the sprite's reach cuts the sprite off at its edges.
+    for (int j = 0; j < sprite.height() && y + j < frame.height(); ++j)
+        for (int i = 0; i < sprite.width() && x + i < frame.width(); ++i)
             frame.setPixel(x + i, y + j, Masked(frame.pixel(x + i, y + j), mask.pixel(i, j), sprite.pixel(i, j)));
     return frame;
 }
