@@ -118,13 +118,30 @@ private slots:
         });
     }
 
-    void enterClosesWhereverTheFocus()
+    void keysWhereverTheFocus_data()
     {
-        whileAboutIsOpen(*form_, [](frmAuthor& dialog) {
-            child(&dialog, "Text1")->setFocus();
-            QTest::keyClick(child(&dialog, "Text1"), Qt::Key_Return);
-            QVERIFY(!dialog.isVisible()); // Enter pressed "Bye "
+        QTest::addColumn<QString>("focus");
+        for (const char* name : {"cmdOk", "Text1", "Text2"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void keysWhereverTheFocus()
+    {
+        // The arrows and Escape neither reach the sprite nor close the dialog; Enter presses "Bye ".
+        QFETCH(QString, focus);
+        const SpriteState before = form_->State();
+        whileAboutIsOpen(*form_, [&](frmAuthor& dialog) {
+            QWidget* focused = child(&dialog, qPrintable(focus));
+            focused->setFocus();
+            for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Escape}) {
+                QTest::keyClick(focused, key);
+                QVERIFY(dialog.isVisible());
+            }
+            QCOMPARE(form_->State(), before);
+            QTest::keyClick(focused, Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
         });
+        QCOMPARE(form_->State(), before);
     }
 
     void escapeDoesNotClose()
