@@ -93,6 +93,7 @@ frmAuthor::frmAuthor(QWidget* opener)
     AddTitleBar(*this);
 
     KeepFixedSize(*this);
+    KeepOnScreen(*this);
     // Gone from the screen, the dialog could not be answered; it ends as "Bye " ends it.
     CloseWhenDestroyedElsewhere(*this, [this] { cmdOkClick(); });
     if (opener != nullptr)
