@@ -32,23 +32,12 @@ timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 frame_check=$bin/frame_check
 pictures=$bin
 frame_options=--anywhere
-expect_frame() { # what, x y facing
-  local what=$1
-  shift
-  if ! until_true 10 shows "$@"; then
-    cp "$shot" /tmp/velkrin-mutter-shot.png 2>/dev/null || true
-    fail "$what: the screen does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-mutter-shot.png)"
-  fi
-  echo "mutter: $what: frame exact"
-}
+label=mutter
+protocol_log=$work/app.err
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"; }
-bar() { "$bin/title_bar_check" "$shot" "$1"; } # width: prints x y height buttons
 click_at() { # x y on the output; then the pointer is taken away from the windows
   xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590
 }
-# The sizes the compositor has asked of the program's windows, one per line.
-asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/app.err" | sed 's/.*(//' || true; }
-asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; } # size, count: another was asked since
 # Mutter's keyboard resize (Alt+F8), the window made larger with the arrows and the size confirmed.
 keyboard_resize() { xdotool key --delay 80 alt+F8 Right Right Right Down Down Down Return; }
 

@@ -37,31 +37,20 @@ screenshot() { # of the compositor's whole output
 frame_check=$bin/frame_check
 pictures=$bin
 frame_options=--anywhere
-expect_frame() { # what, x y facing
-  local what=$1
-  shift
-  if ! until_true 10 shows "$@"; then
-    cp "$work/shot.png" /tmp/velkrin-wayland-shot.png 2>/dev/null || true
-    fail "$what: the screen does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-wayland-shot.png)"
-  fi
-  echo "wayland: $what: frame exact, scene at $scene_x,$scene_y"
-}
+label=wayland
+protocol_log=$work/app.err
 click_at() { # x y on weston's screen. Its pointer follows xdotool's moves only as motion from
   # where it was, so the pointer is first brought to the corner; then it is taken off the
   # window, where it would cover the scene.
   xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.3 click 1 sleep 0.2 mousemove 1010 60
 }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -hv '^\[' "$work"/app*.err | tail -n5)"; }
-bar() { "$bin/title_bar_check" "$work/shot.png" "$1"; } # width: prints x y height buttons
 # Weston's resize binding: Super and the right button, dragged from inside the window.
 super_drag() { # x y
   xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 \
     mousemove_relative 40 40 sleep 0.2 mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 \
     mousemove 1010 60
 }
-# The sizes the compositor has asked of the program's windows, one per line.
-asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$work/app.err" | sed 's/.*(//' || true; }
-asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; } # size, count: another was asked since
 
 mkdir "$work/elsewhere"
 # The client's side of the protocol goes to app.err, for the captions the windows ask for.

@@ -69,15 +69,7 @@ screenshot() { client grim "$shot" 2>/dev/null; }
 frame_check=$bin/frame_check
 pictures=$bin
 frame_options=--anywhere
-expect_frame() { # what, x y facing
-  local what=$1
-  shift
-  until_true 10 shows "$@" || {
-    cp "$work/shots/shot.png" /tmp/velkrin-$mode-shot.png 2>/dev/null || true
-    fail "$what: the output does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-$mode-shot.png)"
-  }
-  echo "$mode: $what: frame exact"
-}
+label=$mode
 configures() { grep -cE 'xdg_toplevel@[0-9]+\.configure\(' "$log" || true; }
 
 first_configure() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1 | grep .; }
@@ -96,6 +88,9 @@ if [ "$compositor" = sway ]; then
 else
   [ "$given" != "$own" ] || fail "$compositor left the window its own size $own; nothing was imposed"
 fi
+# The window's own width is the design's: the toolkit draws no title bar and border around it
+# (its title bar would offer minimise, maximise and close whatever the window allows).
+[ "${own%%,*}" = 323 ] || fail "the window is drawn $own, not 323 wide: the toolkit's title bar is round it"
 shown=$own
 echo "$mode: its own size $own, given $given, shown at $shown"
 

@@ -105,6 +105,24 @@ shows() {
   screenshot && out=$("$frame_check" $frame_options "$shot" "$pictures" "$@" 2>/dev/null) || return 1
   [[ $out =~ \(([0-9]+),\ ([0-9]+)\) ]] && scene_x=${BASH_REMATCH[1]} && scene_y=${BASH_REMATCH[2]}
 }
+# expect_frame what x y facing: waits until shows does, or fails keeping the screenshot as
+# /tmp/velkrin-$label-shot.png; label names the test in what it prints.
+expect_frame() {
+  local what=$1
+  shift
+  until_true 10 shows "$@" || {
+    cp "$shot" "/tmp/velkrin-$label-shot.png" 2>/dev/null || true
+    fail "$what: the screen does not show the frame at $1,$2 facing $3 (kept in /tmp/velkrin-$label-shot.png)"
+  }
+  echo "$label: $what: frame exact, scene at $scene_x,$scene_y"
+}
+# bar width: the title bar of that width in the screenshot, as title_bar_check finds it: x y
+# height buttons.
+bar() { "$bin/title_bar_check" "$shot" "$1"; }
+# From the program's Wayland protocol log, $protocol_log: the sizes the compositor has asked of
+# its windows, one per line; asked_other size count: one other than size since the first count.
+asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$protocol_log" | sed 's/.*(//' || true; }
+asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; }
 # framed window: the window manager has put its frame around the window
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
 # stable command...: the command prints the same twice, 0.2 s apart

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -57,11 +58,13 @@ private:
 
 void ChooseTitleBars()
 {
-    if (!LeavesTitleBarsToClients())
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    drawOwn = true;
-    // Read by the toolkit when it makes its first window.
+    // Never the toolkit's own, on any compositor: one that offers to draw title bars may still
+    // leave them to the client (cage, a kiosk, does), and the toolkit's would then offer its
+    // buttons there. Read by the toolkit when it makes its first window.
     qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    drawOwn = LeavesTitleBarsToClients();
 }
 
 void AddTitleBar(QWidget& window)

@@ -12,8 +12,9 @@ namespace velkrin {
 // own title bar offers minimise, maximise and close whatever a window allows, so a click could
 // take a modal dialog off the screen for good or maximise a window of fixed size. There the
 // windows draw this one instead: the caption, a drag that moves the window, and only the
-// buttons the window's flags name. Elsewhere (X11; KWin, sway and cage, which offer to draw
-// title bars) the window system's ways are kept and this is never made.
+// buttons the window's flags name. On compositors that offer to draw title bars (KWin, sway)
+// they draw them; cage offers and draws none, as a kiosk needs none. On X11 the window
+// manager draws them.
 //
 // Decided once, after the application has connected to its display and before any window is
 // made.
