@@ -473,38 +473,50 @@ private slots:
         QCOMPARE(::rmdir(folder.constData()), 0);
     }
 
-    void lowMemoryEndsWithAMessage_data()
+    void shortAddressSpaceIsRefusedPlainly_data()
     {
         QTest::addColumn<int>("megabytes");
-        for (const int megabytes : {80, 100, 120, 150, 200, 250})
+        for (const int megabytes : {80, 100, 120, 150, 200, 250, 512, 1023})
             QTest::addRow("%d MB", megabytes) << megabytes;
     }
 
-    void lowMemoryEndsWithAMessage()
+    void shortAddressSpaceIsRefusedPlainly()
     {
-        // Whatever the limit, the program runs, or it ends with a message and status 1: it
-        // never crashes and never freezes.
+        // Below what a start needs, the toolkit would fail wherever it first met the limit, a
+        // different way each time; the program says so before it starts, the same every time.
 #if defined(VELKRIN_SANITIZE)
         QSKIP("sanitizers reserve more address space than these limits");
 #else
         QFETCH(int, megabytes);
         QVERIFY(freshPictures(QDir(program_.path())));
+        const Ended run = runToEnd(
+            QStringLiteral("/bin/sh"),
+            {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024), velkrin()}, offscreen(true));
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QCOMPARE(run.status, 1);
+        const QByteArray said
+            = QStringLiteral("Velkrin cannot start: its address space is limited to %1 MB (ulimit -v), "
+                             "and it needs 1024 MB. Raise the limit.\n")
+                  .arg(megabytes)
+                  .toUtf8();
+        QVERIFY2(run.err.endsWith(said), run.err.right(2000).constData());
+#endif
+    }
+
+    void enoughAddressSpaceRuns()
+    {
+#if defined(VELKRIN_SANITIZE)
+        QSKIP("sanitizers reserve more address space than a limit would leave");
+#else
+        QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
         run.setProcessEnvironment(offscreen(true));
         run.start(QStringLiteral("/bin/sh"),
-                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024), velkrin()});
-        // Either it draws, not waiting for ever on a thread that never came, or it ends.
+                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(1024 * 1024), velkrin()});
         QByteArray err;
-        if (drewAFrame(run, err)) {
-            stop(run);
-            return;
-        }
-        QVERIFY2(run.state() == QProcess::NotRunning || run.waitForFinished(20000), "neither drawing nor ended");
-        err += run.readAllStandardError();
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.exitCode(), 1);
-        QVERIFY2(err.contains("Velkrin stopped: ") || err.contains("Velkrin cannot start: "),
-                 err.right(2000).constData());
+        QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
+        stop(run);
 #endif
     }
 

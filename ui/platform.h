@@ -17,6 +17,9 @@ namespace velkrin {
 // its place. Call first of all, before anything opens a file.
 void MakeStandardDescriptorsSafe();
 
+// The most address space the process may take (ulimit -v), in bytes; none when unlimited.
+[[nodiscard]] std::optional<std::uint64_t> AddressSpaceLimit();
+
 // The directory that holds the running executable, with symbolic links resolved and its name
 // byte for byte; never the working directory. Empty when the system cannot say.
 [[nodiscard]] std::optional<std::filesystem::path> ExecutableDirectory();

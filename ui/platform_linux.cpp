@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,14 @@ void MakeStandardDescriptorsSafe()
         if (opened != fd)
             std::_Exit(EXIT_FAILURE); // nothing to report on, and nothing safe to do
     }
+}
+
+std::optional<std::uint64_t> AddressSpaceLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    return limit.rlim_cur;
 }
 
 std::optional<std::filesystem::path> ExecutableDirectory()
