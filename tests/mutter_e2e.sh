@@ -53,7 +53,7 @@ own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
 
 count=$(asked | wc -l)
 keyboard_resize
-until_true 10 asked_other "323, 287" "$count" || fail "mutter's keyboard resize asked the window for no other size"
+until_true 10 asked_other "$(own_size_of 323)" "$count" || fail "mutter's keyboard resize asked the window for no other size"
 until_true 10 own_size 0 0 right || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
 echo "mutter: its keyboard resize asked the main window for $(asked | tail -n1); it kept its own size"
 
@@ -90,7 +90,7 @@ click_at $((dialog_x + 326)) $((dialog_y + 150))
 click_at $((dialog_x + 326)) $((dialog_y + 285))
 count=$(asked | wc -l)
 keyboard_resize
-until_true 10 asked_other "327, 286" "$count" || fail "mutter's keyboard resize asked the dialog for no other size"
+until_true 10 asked_other "$(own_size_of 327)" "$count" || fail "mutter's keyboard resize asked the dialog for no other size"
 dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
 until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
 xdotool key --delay 40 Right

@@ -64,7 +64,7 @@ echo "wayland: the main window's own title bar at $main_x,$main_y offers minimis
 # A resize by the compositor's binding is answered with the window's own size.
 count=$(asked | wc -l)
 super_drag $((main_x + 300)) $((main_y + 200))
-until_true 10 asked_other "323, 287" "$count" || fail "weston's resize binding asked the window for no other size"
+until_true 10 asked_other "$(own_size_of 323)" "$count" || fail "weston's resize binding asked the window for no other size"
 at_own_size() { shows 0 0 right && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
 until_true 10 at_own_size || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
 echo "wayland: weston asked the main window for $(asked | tail -n1); it kept its own size"
@@ -93,7 +93,7 @@ click_at $((dialog_x + 326)) $((dialog_y + 285))
 click_at $((dialog_x + 200)) $((dialog_y + 285))
 count=$(asked | wc -l)
 super_drag $((dialog_x + 300)) $((dialog_y + 250))
-until_true 10 asked_other "327, 286" "$count" || fail "weston's resize binding asked the dialog for no other size"
+until_true 10 asked_other "$(own_size_of 327)" "$count" || fail "weston's resize binding asked the dialog for no other size"
 dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
 until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327)"
 alive "clicks on the dialog's title bar and edges"

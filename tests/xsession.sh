@@ -123,6 +123,8 @@ bar() { "$bin/title_bar_check" "$shot" "$1"; }
 # its windows, one per line; asked_other size count: one other than size since the first count.
 asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$protocol_log" | sed 's/.*(//' || true; }
 asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; }
+# own_size_of width: the size first asked of the window that wide, which is its own.
+own_size_of() { asked | grep -m1 "^$1, "; }
 # framed window: the window manager has put its frame around the window
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
 # stable command...: the command prints the same twice, 0.2 s apart
