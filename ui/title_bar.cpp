@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -58,7 +57,7 @@ private:
 
 void ChooseTitleBars()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!OnWayland())
         return;
     // Never the toolkit's own, on any compositor: one that offers to draw title bars may still
     // leave them to the client (cage, a kiosk, does), and the toolkit's would then offer its

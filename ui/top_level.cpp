@@ -19,11 +19,6 @@
 namespace velkrin {
 namespace {
 
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // Whether the compositor offers to draw title bars itself (the toolkit asks for that wherever
 // it is offered), asked on a connection of its own, which the toolkit's never sees.
 bool compositorOffersTitleBars()
@@ -183,6 +178,11 @@ private:
 
 } // namespace
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void KeepOnScreen(QWidget& dialog)
 {
     new Unminimiser(dialog);
@@ -195,7 +195,7 @@ void CloseWhenDestroyedElsewhere(QWidget& window, std::function<void()> close)
 
 bool LeavesTitleBarsToClients()
 {
-    static const bool leaves = onWayland() && !compositorOffersTitleBars();
+    static const bool leaves = OnWayland() && !compositorOffersTitleBars();
     return leaves;
 }
 
@@ -211,7 +211,7 @@ void KeepFixedSize(QWidget& window)
 
 void CentreFrameOn(QWidget& window, const QRect& area)
 {
-    if (onWayland())
+    if (OnWayland())
         return;
     placeFrame(window, area);
     window.installEventFilter(new FramePlacer(window, area));

@@ -9,6 +9,9 @@ class QWidget;
 
 namespace velkrin {
 
+// Whether the application is on a Wayland display (it has connected to one).
+[[nodiscard]] bool OnWayland();
+
 // Whether the windows are on a Wayland compositor that leaves title bars to its clients, as
 // weston and mutter do; KWin, sway and cage offer to draw them. Asked once, after the
 // application has connected to its display.
