@@ -161,6 +161,24 @@ private slots:
         });
     }
 
+    void minimisedComesBack()
+    {
+        // Some window managers offer to minimise any window, this one too, whatever it asks for.
+        whileAboutIsOpen(*form_, [](frmAuthor& dialog) {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            dialog.showMinimized();
+            QTRY_VERIFY(dialog.isActiveWindow() && !dialog.isMinimized());
+            QVERIFY(QApplication::activeModalWidget() == &dialog);
+        });
+        // Answered before it could come back, it stays closed.
+        whileAboutIsOpen(*form_, [](frmAuthor& dialog) {
+            dialog.showMinimized();
+            QTest::mouseClick(child(&dialog, "cmdOk"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(!dialog.isVisible());
+        });
+    }
+
     void mainWindowTakesNoKeysButKeepsDrawing()
     {
         const SpriteState before = form_->State();

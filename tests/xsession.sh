@@ -118,7 +118,7 @@ expect_frame() {
 }
 # bar width: the title bar of that width in the screenshot, as title_bar_check finds it: x y
 # height buttons.
-bar() { "$bin/title_bar_check" "$shot" "$1"; }
+bar() { "$bin/title_bar_check" "$shot" "$@"; }
 # From the program's Wayland protocol log, $protocol_log: the sizes the compositor has asked of
 # its windows, one per line; asked_other size count: one other than size since the first count.
 asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$protocol_log" | sed 's/.*(//' || true; }

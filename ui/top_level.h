@@ -26,8 +26,8 @@ namespace velkrin {
 void KeepFixedSize(QWidget& window);
 
 // A modal dialog minimised would leave its opener blocked with nothing on screen to answer, and
-// some window managers offer to minimise any window, whatever it asks for (openbox): the
-// dialog comes straight back.
+// some window managers offer to minimise any window, whatever it asks for (openbox, KWin): the
+// dialog comes straight back, and takes back the activation its blocked opener is given.
 void KeepOnScreen(QWidget& dialog);
 
 // Centres the window's whole frame, title bar and borders included, on area once the window

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The built program on KWin, KDE's compositor, nested in Xvfb for real input from xdotool, with
+# screenshots of its output. KWin draws the title bars itself, and offers on them only what
+# the windows' size hints allow: minimise and close, no maximise. Neither its maximise key nor
+# its resize binding changes either window's size. It offers minimise on the modal dialog too,
+# and tells the client nothing when it minimises one: the dialog comes straight back, still
+# modal. Its close button on the dialog does nothing, as the design has none.
+#
+#   kwin_e2e.sh <bin folder>
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/xsession.sh"
+for tool in kwin_wayland dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
+done
+[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
+  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=velkrin-kwin
+# Debian gives kwin_wayland a file capability (to raise its own limits), and where the process
+# may gain no privilege, a container, such a file cannot be run at all. A copy has none.
+cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+# Its own session bus, which KWin needs and which ends with it; software drawing, as Xvfb has
+# no GPU.
+KWIN_COMPOSE=Q dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" \
+  --width 800 --height 600 >"$work/kwin.log" 2>&1 &
+kwin_pid=$!
+trap 'kill $kwin_pid 2>/dev/null || true; pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; cleanup' EXIT
+until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "KWin did not start: $(tail -n5 "$work/kwin.log")"
+output() { xwininfo -root -children | awk "/\"KDE Wayland Compositor \\($socket\\)/ {print \$1; exit}" | grep .; }
+win=$(until_true 10 output) || fail "KWin's window did not appear: $(tail -n5 "$work/kwin.log")"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+
+frame_check=$bin/frame_check
+pictures=$bin
+frame_options=--anywhere
+label=kwin
+protocol_log=$work/app.err
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"; }
+click_at() { # x y on the output; then the pointer is taken away from the windows, so that no
+  # button is highlighted and no tooltip covers a title bar
+  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590 sleep 0.2
+}
+# KWin's resize binding: Super and the right button, dragged from inside the window.
+super_drag() { # x y
+  xdotool mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 mousemove_relative 40 40 sleep 0.2 \
+    mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 mousemove 790 590
+}
+other_sizes() { asked | grep -v -e "^$(own_size_of 323)\$" -e "^$(own_size_of 327)\$" || true; }
+activations() { grep -c -- '-> xdg_activation_v1@[0-9]*\.activate(' "$protocol_log" || true; }
+
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && WAYLAND_DEBUG=client WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
+  exec "$bin/velkrin") 2>"$work/app.err" &
+app_pid=$!
+expect_frame "start" 0 0 right
+read -r main_x main_y main_h buttons _ main_close < <(bar 323 --centres) \
+  || fail "no title bar as wide as the window on screen"
+[ "$buttons" = 2 ] || fail "KWin's title bar on the main window offers $buttons buttons, not minimise and close"
+echo "kwin: its title bar on the main window at $main_x,$main_y offers minimise and close"
+at_own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+
+# Each is followed by a key for the sprite, which reaches it once KWin is done with the
+# request; by then any other size would have been asked.
+xdotool key super+Page_Up Right
+until_true 10 at_own_size 16 0 right || fail "KWin's maximise key changed the main window: $(bar 323 || true)"
+super_drag $((main_x + 200)) $((main_y + 150))
+xdotool key Right
+until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar 323 || true)"
+[ -z "$(other_sizes)" ] || fail "KWin asked the main window for another size: $(other_sizes | head -n1)"
+echo "kwin: its maximise key and resize binding left the main window at its own size"
+
+xdotool key alt+a
+dialog_bar() { screenshot && bar 327 >/dev/null; }
+until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
+read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar 327 --centres)
+[ "$buttons" = 2 ] || fail "KWin's title bar on the dialog offers $buttons buttons, not minimise and close"
+[ $((dialog_x + 327)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + 323)) ] \
+  || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
+echo "kwin: its title bar on the dialog at $dialog_x,$dialog_y offers minimise and close"
+dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
+
+count=$(activations)
+click_at "$dialog_minimise" $((dialog_y + dialog_h / 2))
+# KWin activates the blocked main window in the dialog's place; the dialog takes it back.
+taken_back() { [ "$(activations)" -gt "$count" ] && dialog_kept; }
+until_true 10 taken_back || fail "the dialog minimised did not come back: $(bar 327 || echo gone)"
+echo "kwin: the dialog minimised came straight back"
+click_at "$dialog_close" $((dialog_y + dialog_h / 2))
+xdotool key super+Page_Up
+super_drag $((dialog_x + 200)) $((dialog_y + 150))
+xdotool key --delay 40 Right
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
+[ -z "$(other_sizes)" ] || fail "KWin asked the dialog for another size: $(other_sizes | head -n1)"
+alive "the dialog's buttons, a maximise, a resize and keys"
+xdotool key Return
+gone() { screenshot && ! bar 327 >/dev/null; }
+until_true 10 gone || fail "Enter did not close the About dialog"
+expect_frame "the dialog closed; its close button and the Right sent to it did not reach the sprite" 32 0 right
+
+click_at "$main_close" $((main_y + main_h / 2))
+wait_exit "$app_pid" 10 || fail "the program did not end when KWin's close button was clicked"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status after closing the window"
+echo "kwin: closed with KWin's close button, exit status 0"
+echo "kwin: PASS"
