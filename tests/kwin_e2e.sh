@@ -28,10 +28,7 @@ KWIN_COMPOSE=Q dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY"
   --width 800 --height 600 >"$work/kwin.log" 2>&1 &
 kwin_pid=$!
 trap 'kill $kwin_pid 2>/dev/null || true; pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; cleanup' EXIT
-until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "KWin did not start: $(tail -n5 "$work/kwin.log")"
-output() { xwininfo -root -children | awk "/\"KDE Wayland Compositor \\($socket\\)/ {print \$1; exit}" | grep .; }
-win=$(until_true 10 output) || fail "KWin's window did not appear: $(tail -n5 "$work/kwin.log")"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_compositor KWin "$work/kwin.log" "KDE Wayland Compositor ($socket)"
 
 frame_check=$bin/frame_check
 pictures=$bin

@@ -24,10 +24,7 @@ socket=velkrin-mutter
 dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
 trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
-until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start: $(tail -n5 "$work/mutter.log")"
-output() { xwininfo -root -children | awk '/"mutter": / {print $1; exit}' | grep .; }
-win=$(until_true 10 output) || fail "mutter's window did not appear: $(tail -n5 "$work/mutter.log")"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_compositor mutter "$work/mutter.log" 'mutter"'
 
 frame_check=$bin/frame_check
 pictures=$bin
