@@ -19,8 +19,9 @@ done
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=velkrin-kwin
-# Debian gives kwin_wayland a file capability (to raise its own limits), and where the process
-# may gain no privilege, a container, such a file cannot be run at all. A copy has none.
+# Debian gives kwin_wayland a file capability (to raise its own limits), and where that
+# capability is outside what processes may hold, as in some containers, such a file cannot be
+# run at all. A copy has none.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 # Its own session bus, which KWin needs and which ends with it; software drawing, as Xvfb has
 # no GPU.
