@@ -4,7 +4,7 @@
 # the windows' size hints allow: minimise and close, no maximise. Neither its maximise key nor
 # its resize binding changes either window's size. It offers minimise on the modal dialog too,
 # and tells the client nothing when it minimises one: the dialog comes straight back, still
-# modal. Its close button on the dialog does nothing, as the design has none.
+# modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone.
 #
 #   kwin_e2e.sh <bin folder>
 set -euo pipefail
