@@ -126,10 +126,11 @@ void PictureBoxWidget::Refresh()
         return;
     // Only what can be seen counts: a picture larger than its place is partly cut off by the
     // window or covered by the controls above it, and what is never painted would otherwise
-    // differ from what was presented on every tick.
+    // differ from what was presented on every tick. Every difference lies within `changed`,
+    // so only that much of each part is compared again.
     QRegion shown;
     for (const QRect& part : visibleRegion())
-        shown += toQRect(ChangedArea(image_, presented_, fromQRect(part)));
+        shown += toQRect(ChangedArea(image_, presented_, fromQRect(part).intersected(changed)));
     if (!shown.isEmpty())
         repaint(shown);
 }
