@@ -4,8 +4,8 @@
 //   QT_QPA_PLATFORM=offscreen velkrin_screenshot <output.png>
 // Runs from the build's bin folder, where the pictures lie.
 
-#include "ui/frmauthor.h"
-#include "ui/frmmain.h"
+#include "ui/windows/frmauthor.h"
+#include "ui/windows/frmmain.h"
 
 #include <QApplication>
 #include <QKeyEvent>

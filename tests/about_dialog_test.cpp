@@ -3,7 +3,7 @@
 
 #include "window_test.h"
 
-#include "ui/application.h"
+#include "ui/startup/application.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -3,7 +3,7 @@
 
 #include "window_test.h"
 
-#include "ui/keys.h"
+#include "ui/windows/keys.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 //                                    words) and its 0xFFRRGGBB pixels, in this machine's order
 
 #include "picture_corpus.h"
-#include "ui/picture_file.h"
+#include "ui/windows/picture_file.h"
 
 #include <QDir>
 #include <QFile>

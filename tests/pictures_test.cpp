@@ -4,9 +4,9 @@
 #include "fakes.h"
 #include "picture_corpus.h"
 #include "scene/scene.h"
-#include "ui/load_report.h"
-#include "ui/picture_file.h"
-#include "ui/platform.h"
+#include "ui/startup/load_report.h"
+#include "ui/windows/picture_file.h"
+#include "ui/os/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,11 +6,11 @@
 
 #include "expected_frame.h"
 #include "scene/forms.h"
-#include "ui/design.h"
-#include "ui/form_font.h"
-#include "ui/frmauthor.h"
-#include "ui/frmmain.h"
-#include "ui/widgets.h"
+#include "ui/windows/design.h"
+#include "ui/windows/form_font.h"
+#include "ui/windows/frmauthor.h"
+#include "ui/windows/frmmain.h"
+#include "ui/windows/widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "frmauthor.h"
 #include "keys.h"
 #include "picture_file.h"
-#include "platform.h"
-#include "title_bar.h"
-#include "top_level.h"
+#include "ui/os/platform.h"
+#include "ui/window_system/title_bar.h"
+#include "ui/window_system/top_level.h"
 
 #include <QApplication>
 #include <QCloseEvent>

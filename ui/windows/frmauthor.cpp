@@ -2,8 +2,8 @@
 
 #include "design.h"
 #include "form_font.h"
-#include "title_bar.h"
-#include "top_level.h"
+#include "ui/window_system/title_bar.h"
+#include "ui/window_system/top_level.h"
 #include "widgets.h"
 
 #include <QApplication>

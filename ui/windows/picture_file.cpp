@@ -1,7 +1,7 @@
 #include "picture_file.h"
 
 #include "picture/picture.h"
-#include "platform.h"
+#include "ui/os/platform.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "application.h"
 #include "command_line.h"
 #include "display_check.h"
-#include "frmmain.h"
+#include "ui/windows/frmmain.h"
 #include "load_report.h"
 #include "process_guards.h"
 

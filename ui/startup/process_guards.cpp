@@ -1,6 +1,6 @@
 #include "process_guards.h"
 
-#include "platform.h"
+#include "ui/os/platform.h"
 
 #include <QString>
 #include <QtGlobal>
