@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "ui/window_system/title_bar.h"
+#include "ui/window_system/title_bars.h"
 
 #include <QIcon>
 #include <QLibraryInfo>

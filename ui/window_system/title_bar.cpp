@@ -1,7 +1,5 @@
 #include "title_bar.h"
 
-#include "top_level.h"
-
 #include <QAbstractButton>
 #include <QEvent>
 #include <QMouseEvent>
@@ -10,8 +8,6 @@
 
 namespace velkrin {
 namespace {
-
-bool drawOwn = false;
 
 // A title bar button: its glyph drawn in the caption's colour, on a lighter ground while the
 // pointer is over it.
@@ -55,21 +51,8 @@ private:
 
 } // namespace
 
-void ChooseTitleBars()
-{
-    if (!OnWayland())
-        return;
-    // Never the toolkit's own, on any compositor: one that offers to draw title bars may still
-    // leave them to the client (cage, a kiosk, does), and the toolkit's would then offer its
-    // buttons there. Read by the toolkit when it makes its first window.
-    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-    drawOwn = LeavesTitleBarsToClients();
-}
-
 void AddTitleBar(QWidget& window)
 {
-    if (!drawOwn)
-        return;
     auto* bar = new TitleBar(window);
     const int height = bar->height();
     if (window.layout() != nullptr) {

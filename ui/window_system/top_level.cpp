@@ -1,240 +1,40 @@
 #include "top_level.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QEvent>
+#include "destroy_watch.h"
+#include "frame_placer.h"
+#include "size_keeper.h"
+#include "title_bar.h"
+#include "title_bars.h"
+#include "unminimiser.h"
+
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
-
-#include <wayland-client.h>
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <utility>
 
 namespace velkrin {
-namespace {
 
-// Whether the compositor offers to draw title bars itself (the toolkit asks for that wherever
-// it is offered), asked on a connection of its own, which the toolkit's never sees.
-bool compositorOffersTitleBars()
+void FinishTopLevel(QWidget& window, const TopLevel& how)
 {
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr)
-        return true; // unknown: the toolkit's own ways, as they would be without this
-    bool offered = false;
-    wl_registry* registry = wl_display_get_registry(display);
-    static constexpr wl_registry_listener kListener{
-        [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool*>(data) = true;
-        },
-        [](void*, wl_registry*, std::uint32_t) {},
-    };
-    wl_registry_add_listener(registry, &kListener, &offered);
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    return offered || !answered;
-}
-
-// For a window, move() places the top-left corner of its frame. On a screen smaller than the
-// frame, that corner stays on the screen, so that the title bar can still be reached.
-void placeFrame(QWidget& window, const QRect& area)
-{
-    const QSize frame = window.frameGeometry().size();
-    QPoint corner(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-    if (const QScreen* screen = window.screen()) {
-        const QRect available = screen->availableGeometry();
-        corner.setX(std::max(available.x(), std::min(corner.x(), available.right() + 1 - frame.width())));
-        corner.setY(std::max(available.y(), std::min(corner.y(), available.bottom() + 1 - frame.height())));
+    window.setWindowFlags(how.flags);
+    window.setWindowTitle(how.caption);
+    if (WindowsDrawTitleBars())
+        AddTitleBar(window);
+    // A window laid out by the toolkit (a main window with its menu bar) takes the layout's
+    // size; any other keeps the size its controls were given.
+    if (window.layout() != nullptr)
+        window.adjustSize();
+    KeepFixedSize(window);
+    const bool dialog = window.windowType() == Qt::Dialog;
+    if (dialog)
+        KeepOnScreen(window);
+    CloseWhenDestroyedElsewhere(window, how.end);
+    if (dialog) {
+        if (const QWidget* opener = window.parentWidget())
+            CentreFrameOn(window, opener->window()->frameGeometry());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        CentreFrameOn(window, screen->availableGeometry());
     }
-    window.move(corner);
-}
-
-// Until a window manager has framed the window its frame is the window itself, so the first
-// placing leaves it low and to the right by the frame's size; once the frame is known the
-// window is placed again, once.
-class FramePlacer : public QObject {
-public:
-    FramePlacer(QWidget& window, QRect area)
-        : QObject(&window)
-        , window_(window)
-        , area_(area)
-    {
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == &window_ && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Paint)
-            && window_.frameGeometry().size() != window_.size()) {
-            placeFrame(window_, area_);
-            deleteLater();
-            window_.removeEventFilter(this);
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    QRect area_;
-};
-
-// Sees the window system's events before the toolkit does; only X11's come this way.
-class DestroyWatch : public QObject, public QAbstractNativeEventFilter {
-public:
-    DestroyWatch(QWidget& window, std::function<void()> close)
-        : QObject(&window)
-        , window_(window)
-        , close_(std::move(close))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~DestroyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    DestroyWatch(const DestroyWatch&) = delete;
-    DestroyWatch& operator=(const DestroyWatch&) = delete;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
-            return false;
-        // The toolkit forgets a window it destroys itself before the news comes back, so a
-        // match is another client's doing.
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        if (window_.internalWinId() != 0 && destroyed->window == window_.internalWinId())
-            QMetaObject::invokeMethod(this, close_, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    std::function<void()> close_;
-};
-
-// The toolkit holds a window to its maximum even against a size the compositor imposes, and
-// weston ends a client whose maximised window keeps another size. So where the compositor
-// leaves title bars to clients (weston, mutter), and with them the size hints' only reader, the
-// maximum stays open, and this puts the window back at its own size after any other the
-// compositor asks for outside a maximised or full-screen state (a drag, a resize command). An
-// imposed state is taken as given; once it is lifted the size comes back.
-class SizeKeeper : public QObject {
-public:
-    explicit SizeKeeper(QWidget& window)
-        : QObject(&window)
-        , window_(window)
-        , size_(window.size())
-    {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == &window_ && (type == QEvent::Resize || type == QEvent::WindowStateChange)
-            && !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && window_.size() != size_)
-            window_.resize(size_);
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    QSize size_;
-};
-
-class Unminimiser : public QObject {
-public:
-    explicit Unminimiser(QWidget& dialog)
-        : QObject(&dialog)
-        , dialog_(dialog)
-    {
-        dialog.installEventFilter(this);
-        if (QWidget* opener = dialog.parentWidget())
-            opener->window()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &dialog_) {
-            if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
-                bringBack();
-        } else if (event->type() == QEvent::ActivationChange && dialog_.isVisible()
-                   && static_cast<QWidget*>(watched)->isActiveWindow()) {
-            // A Wayland compositor tells a client nothing when it minimises one of its windows
-            // (KWin offers that on a dialog too): it activates the next window instead, here
-            // the opener the dialog blocks. The dialog takes the activation back, as it would
-            // from a click on its blocked opener, and the compositor shows it again.
-            bringBack();
-        }
-        return false;
-    }
-
-private:
-    void bringBack()
-    {
-        // Straight away the window manager may still be taking the window down. By then the
-        // dialog may have been answered, and it stays closed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!dialog_.isVisible())
-                    return;
-                dialog_.showNormal();
-                dialog_.raise();
-                dialog_.activateWindow();
-            },
-            Qt::QueuedConnection);
-    }
-
-    QWidget& dialog_;
-};
-
-} // namespace
-
-bool OnWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-void KeepOnScreen(QWidget& dialog)
-{
-    new Unminimiser(dialog);
-}
-
-void CloseWhenDestroyedElsewhere(QWidget& window, std::function<void()> close)
-{
-    new DestroyWatch(window, std::move(close));
-}
-
-bool LeavesTitleBarsToClients()
-{
-    static const bool leaves = OnWayland() && !compositorOffersTitleBars();
-    return leaves;
-}
-
-void KeepFixedSize(QWidget& window)
-{
-    const QSize size = window.size();
-    window.setMinimumSize(size);
-    if (LeavesTitleBarsToClients())
-        new SizeKeeper(window);
-    else
-        window.setMaximumSize(size);
-}
-
-void CentreFrameOn(QWidget& window, const QRect& area)
-{
-    if (OnWayland())
-        return;
-    placeFrame(window, area);
-    window.installEventFilter(new FramePlacer(window, area));
 }
 
 } // namespace velkrin

@@ -2,7 +2,6 @@
 
 #include "design.h"
 #include "form_font.h"
-#include "ui/window_system/title_bar.h"
 #include "ui/window_system/top_level.h"
 #include "widgets.h"
 
@@ -87,17 +86,12 @@ frmAuthor::frmAuthor(QWidget* opener)
     connect(Frame2, &FrameWidget::MouseMove, this, &frmAuthor::Frame2MouseMove);
     connect(cmdOk, &QPushButton::clicked, this, &frmAuthor::cmdOkClick);
 
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setWindowTitle(ToQString(kDesign.caption));
-    AddTitleBar(*this);
-
-    KeepFixedSize(*this);
-    KeepOnScreen(*this);
     // Gone from the screen, the dialog could not be answered; it ends as "Bye " ends it.
-    CloseWhenDestroyedElsewhere(*this, [this] { cmdOkClick(); });
-    if (opener != nullptr)
-        CentreFrameOn(*this, opener->window()->frameGeometry());
+    FinishTopLevel(*this,
+                   {.flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                    .caption = ToQString(kDesign.caption),
+                    .end = [this] { cmdOkClick(); }});
+    setModal(true);
 }
 
 void frmAuthor::Frame1MouseMove()

@@ -6,14 +6,12 @@
 #include "keys.h"
 #include "picture_file.h"
 #include "ui/os/platform.h"
-#include "ui/window_system/title_bar.h"
 #include "ui/window_system/top_level.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <array>
 #include <span>
@@ -110,16 +108,11 @@ frmMain::frmMain()
     // Key preview: the window sees every key before whichever of its controls has the focus.
     qApp->installEventFilter(this);
 
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(ToQString(kDesign.caption));
-    AddTitleBar(*this);
-
-    adjustSize();
-    KeepFixedSize(*this);
-    CloseWhenDestroyedElsewhere(*this, [this] { close(); });
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        CentreFrameOn(*this, screen->availableGeometry());
+    FinishTopLevel(*this,
+                   {.flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                    .caption = ToQString(kDesign.caption),
+                    .end = [this] { close(); }});
 }
 
 std::optional<LoadError> frmMain::FormLoad()
