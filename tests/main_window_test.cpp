@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -63,12 +64,63 @@ bool screenShows(PictureBoxWidget& scene, const QImage& expected)
     return scene.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected;
 }
 
+// A form of every kind of control, nested three deep, with rows that neither window has: what a
+// row added to the design brings to the desktop, with no constructor touched.
+constexpr std::array kEveryKind{
+    forms::Control{.name = "Panel", .kind = forms::Kind::Panel, .box = {0, 0, 100, 90}},
+    forms::Control{.name = "Box", .kind = forms::Kind::Container, .box = {2, 3, 96, 80}},
+    forms::Control{.name = "Picture",
+                   .kind = forms::Kind::PictureBox,
+                   .parent = "Box",
+                   .box = {1, 1, 16, 16},
+                   .accessibleName = "A picture",
+                   .visible = false},
+    forms::Control{.name = "Frame",
+                   .kind = forms::Kind::Frame,
+                   .parent = "Box",
+                   .box = {4, 20, 90, 50},
+                   .caption = "Contacts",
+                   .points = 9.75,
+                   .captionColour = forms::kBlue},
+    forms::Control{.name = "Text",
+                   .kind = forms::Kind::TextBox,
+                   .parent = "Frame",
+                   .box = {5, 15, 80, 18},
+                   .caption = "Some text",
+                   .accessibleName = "Text"},
+    forms::Control{.name = "Label", .kind = forms::Kind::Label, .parent = "Frame", .box = {5, 35}, .caption = "N = "},
+    forms::Control{.name = "Button", .kind = forms::Kind::Button, .box = {10, 84, 60, 20}, .caption = "Go"},
+    forms::Control{.name = "Item", .kind = forms::Kind::MenuItem, .caption = "Item"},
+};
+constexpr forms::Form kEveryKindForm{.name = "everyKind",
+                                     .caption = "Every kind",
+                                     .clientWidth = 120,
+                                     .clientHeight = 110,
+                                     .points = forms::kFormPoints,
+                                     .controls = kEveryKind};
+
 } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyRowIsBuiltByItsKind()
+    {
+        QMainWindow window;
+        window.setObjectName(ToQString(kEveryKindForm.name));
+        window.setWindowTitle(ToQString(kEveryKindForm.caption));
+        window.setFont(FormFont(kEveryKindForm.points));
+        auto* client = new QWidget(&window);
+        client->setFixedSize(kEveryKindForm.clientWidth, kEveryKindForm.clientHeight);
+        window.setCentralWidget(client);
+        BuildControls(*client, kEveryKindForm);
+        holdsToDesign(window, *client, kEveryKindForm);
+        // In the table's order, which is their order from the bottom up.
+        const QObjectList& children = client->children();
+        QVERIFY(children.indexOf(child(&window, "Panel")) < children.indexOf(child(&window, "Box")));
+    }
+
     void layoutFollowsTheDesign()
     {
         frmMain form;

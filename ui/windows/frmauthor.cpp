@@ -18,28 +18,6 @@ constexpr const forms::Form& kDesign = forms::frmAuthor;
 // The install's own folder, which only this front end knows.
 const QString kInstalledLine = QStringLiteral("\nInstalled: " VELKRIN_DOC_DIR " and \"man velkrin\".");
 
-FrameWidget* makeFrame(QWidget* parent, const forms::Control& control)
-{
-    auto* frame
-        = Placed(new FrameWidget(ToQString(control.caption), ToQColor(control.captionColour.value()), parent), control);
-    // The font given here reaches the children too, so the text boxes set theirs back below.
-    frame->setFont(FormFont(control.points));
-    return frame;
-}
-
-QPlainTextEdit* makeText(FrameWidget* frame, const forms::Control& control, const QString& more = {})
-{
-    auto* box = Placed(new QPlainTextEdit(ToQString(control.caption) + more, frame), control);
-    box->setReadOnly(true);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFont(FormFont(kDesign.points));
-    // Colour changes are formatting, not edits to be undone: kept, they would grow with every
-    // pass of the pointer.
-    box->document()->setUndoRedoEnabled(false);
-    return box;
-}
-
 } // namespace
 
 QColor TextColour(const QPlainTextEdit& text)
@@ -70,21 +48,17 @@ frmAuthor::frmAuthor(QWidget* opener)
     setFont(FormFont(kDesign.points));
     resize(kDesign.clientWidth, kDesign.clientHeight);
 
-    Picture1 = Placed(new QWidget(this), kDesign["Picture1"]);
-    // Created first so that it lies beneath everything else, as a raised panel.
-    Command1 = Placed(new PanelWidget(Picture1), kDesign["Command1"]);
-    Frame1 = makeFrame(Picture1, kDesign["Frame1"]);
-    Text1 = makeText(Frame1, kDesign["Text1"]);
-    Frame2 = makeFrame(Picture1, kDesign["Frame2"]);
-    Text2 = makeText(Frame2, kDesign["Text2"], kInstalledLine);
+    BuildControls(*this, kDesign);
+    Text1 = &Built<QPlainTextEdit>(*this, kDesign["Text1"]);
+    Text2 = &Built<QPlainTextEdit>(*this, kDesign["Text2"]);
+    Text2->setPlainText(Text2->toPlainText() + kInstalledLine);
+    auto& cmdOk = Built<QPushButton>(*this, kDesign["cmdOk"]);
+    cmdOk.setDefault(true);
+    cmdOk.setFocus();
 
-    cmdOk = Placed(new QPushButton(ToQString(kDesign["cmdOk"].caption), Picture1), kDesign["cmdOk"]);
-    cmdOk->setDefault(true);
-    cmdOk->setFocus();
-
-    connect(Frame1, &FrameWidget::MouseMove, this, &frmAuthor::Frame1MouseMove);
-    connect(Frame2, &FrameWidget::MouseMove, this, &frmAuthor::Frame2MouseMove);
-    connect(cmdOk, &QPushButton::clicked, this, &frmAuthor::cmdOkClick);
+    connect(&Built<FrameWidget>(*this, kDesign["Frame1"]), &FrameWidget::MouseMove, this, &frmAuthor::Frame1MouseMove);
+    connect(&Built<FrameWidget>(*this, kDesign["Frame2"]), &FrameWidget::MouseMove, this, &frmAuthor::Frame2MouseMove);
+    connect(&cmdOk, &QPushButton::clicked, this, &frmAuthor::cmdOkClick);
 
     // Gone from the screen, the dialog could not be answered; it ends as "Bye " ends it.
     FinishTopLevel(*this,

@@ -3,12 +3,8 @@
 #include <QDialog>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace velkrin {
-
-class FrameWidget;
-class PanelWidget;
 
 // The modal About dialog. It highlights the text whose frame the pointer last passed over,
 // and its only way out is its button.
@@ -26,13 +22,9 @@ private:
     void Frame2MouseMove();
     void cmdOkClick();
 
-    QWidget* Picture1 = nullptr;
-    PanelWidget* Command1 = nullptr;
-    FrameWidget* Frame1 = nullptr;
+    // The controls it talks to, of those built from its design.
     QPlainTextEdit* Text1 = nullptr;
-    FrameWidget* Frame2 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
-    QPushButton* cmdOk = nullptr;
 };
 
 // The colour a text box draws its text in.

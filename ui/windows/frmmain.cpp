@@ -21,20 +21,6 @@ namespace {
 
 constexpr const forms::Form& kDesign = forms::frmMain;
 
-PictureBoxWidget* makePicture(QWidget* parent, const forms::Control& control)
-{
-    return Placed(new PictureBoxWidget(parent), control);
-}
-
-// A label gets no accessible name of its own: a screen reader then reads, and announces
-// changes of, the text it shows.
-LabelWidget* makeLabel(QWidget* parent, const forms::Control& control)
-{
-    auto* label = Placed(new LabelWidget(std::string(control.caption), parent), control);
-    label->adjustSize();
-    return label;
-}
-
 // The labels sit at fixed places, so the widest text each can show must end, with a gap,
 // before the next begins, whatever face stands in for the design face. Where it is wider,
 // the form's font steps down until they fit.
@@ -72,39 +58,29 @@ frmMain::frmMain()
     auto* client = new QWidget(this);
     client->setFixedSize(kDesign.clientWidth, kDesign.clientHeight);
     setCentralWidget(client);
+    BuildControls(*client, kDesign);
 
-    // Created first so that it lies beneath the scene, as a raised panel around it.
-    Placed(new PanelWidget(client), kDesign["Command1"]);
-
-    auto* scene = makePicture(client, kDesign["picBack0"]);
-    controls_.picBack = {scene, makePicture(scene, kDesign["picBack1"])};
-    controls_.picLeft = {makePicture(client, kDesign["picLeft0"]), makePicture(client, kDesign["picLeft1"])};
-    controls_.picRight = {makePicture(client, kDesign["picRight0"]), makePicture(client, kDesign["picRight1"])};
-    controls_.picUp = {makePicture(client, kDesign["picUp0"]), makePicture(client, kDesign["picUp1"])};
-    controls_.picDown = {makePicture(client, kDesign["picDown0"]), makePicture(client, kDesign["picDown1"])};
-
-    auto* Frame1
-        = Placed(new FrameWidget(ToQString(kDesign["Frame1"].caption), std::nullopt, client), kDesign["Frame1"]);
-    auto* Label1 = makeLabel(Frame1, kDesign["Label1"]);
-    auto* Label2 = makeLabel(Frame1, kDesign["Label2"]);
-    auto* Label3 = makeLabel(Frame1, kDesign["Label3"]);
+    auto picture = [this](const forms::Control& control) { return &Built<PictureBoxWidget>(*this, control); };
+    controls_.picBack = {picture(kDesign["picBack0"]), picture(kDesign["picBack1"])};
+    controls_.picLeft = {picture(kDesign["picLeft0"]), picture(kDesign["picLeft1"])};
+    controls_.picRight = {picture(kDesign["picRight0"]), picture(kDesign["picRight1"])};
+    controls_.picUp = {picture(kDesign["picUp0"]), picture(kDesign["picUp1"])};
+    controls_.picDown = {picture(kDesign["picDown0"]), picture(kDesign["picDown1"])};
+    auto* Label1 = &Built<LabelWidget>(*this, kDesign["Label1"]);
+    auto* Label2 = &Built<LabelWidget>(*this, kDesign["Label2"]);
+    auto* Label3 = &Built<LabelWidget>(*this, kDesign["Label3"]);
     controls_.Label1 = Label1;
     controls_.Label2 = Label2;
     controls_.Label3 = Label3;
-    setFont(fittingFont(font(), *Frame1, {Label1, Label2, Label3}));
+    setFont(fittingFont(font(), Built<FrameWidget>(*this, kDesign["Frame1"]), {Label1, Label2, Label3}));
 
     Timer1.setParent(this); // found by name among the window's controls, like the others
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(forms::kTimer1Interval);
 
-    // A command on the menu bar itself, with no menu under it; Alt and its first letter choose it.
-    QAction* mnuAuthor = menuBar()->addAction(QLatin1Char('&') + ToQString(kDesign["mnuAuthor"].caption));
-    mnuAuthor->setObjectName(ToQString(kDesign["mnuAuthor"].name));
-    menuBar()->setNativeMenuBar(false);
-
     connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1Timer);
-    connect(mnuAuthor, &QAction::triggered, this, &frmMain::mnuAuthorClick);
+    connect(&Built<QAction>(*this, kDesign["mnuAuthor"]), &QAction::triggered, this, &frmMain::mnuAuthorClick);
     // Key preview: the window sees every key before whichever of its controls has the focus.
     qApp->installEventFilter(this);
 
