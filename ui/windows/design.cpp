@@ -1,5 +1,6 @@
 #include "design.h"
 
+#include "accessibility.h"
 #include "form_font.h"
 #include "widgets.h"
 
@@ -86,6 +87,7 @@ void addMenuItem(QWidget& client, const forms::Control& control)
 
 void BuildControls(QWidget& client, const forms::Form& form)
 {
+    InstallAccessibility();
     std::map<std::string_view, QWidget*> built;
     for (const forms::Control& control : form.controls) {
         if (control.kind == forms::Kind::MenuItem) {
