@@ -312,6 +312,21 @@ private slots:
             QVERIFY2(run.err.isEmpty(), run.err.constData());
     }
 
+    void helpAllListsTheToolkitsOptionsAndNothingElse()
+    {
+        // The toolkit's own application, made only to list its options, warns of a missing
+        // runtime folder, among other things, that the answer has no use for.
+        QVERIFY(freshPictures(QDir(program_.path())));
+        QProcessEnvironment env = withoutDisplay();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const Ended run = runToEnd(velkrin(), {QStringLiteral("--help-all")}, env);
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("--qwindowgeometry"), run.out.constData());
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+    }
+
     void platformOnTheCommandLineIsUsed()
     {
         QVERIFY(freshPictures(QDir(program_.path())));

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "application.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,7 +73,7 @@ void CommandLine::Answer() const
         // Only an application of the widget toolkit knows all of the toolkit's options; the
         // offscreen platform lets it list them with no display at all, and nothing it might say
         // on the way belongs in the answer.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        SilenceToolkitMessages();
         char platform[] = "-platform";
         char offscreen[] = "offscreen";
         char* widgetArgs[] = {program.data(), platform, offscreen, nullptr};

@@ -60,8 +60,6 @@ std::string x11Display()
 
 } // namespace
 
-DisplayCheck* DisplayCheck::watching_ = nullptr;
-
 DisplayCheck::DisplayCheck(const CommandLine& commandLine)
     : platform_(commandLine.platform())
 {
@@ -75,23 +73,21 @@ DisplayCheck::DisplayCheck(const CommandLine& commandLine)
         endStart("there is no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it "
                  "from a desktop session.");
     }
-    watching_ = this;
-    previous_ = qInstallMessageHandler(watchMessages);
+    ListenForDisplay(this);
+    listening_ = true;
 }
 
 DisplayCheck::~DisplayCheck()
 {
-    if (watching_ == this) {
-        watching_ = nullptr;
-        qInstallMessageHandler(previous_);
-    }
+    if (listening_)
+        ListenForDisplay(nullptr);
 }
 
 void DisplayCheck::Connected(const QGuiApplication& app)
 {
-    if (watching_ == this) {
-        watching_ = nullptr;
-        qInstallMessageHandler(previous_);
+    if (listening_) {
+        ListenForDisplay(nullptr);
+        listening_ = false;
     }
     if (const QScreen* screen = app.primaryScreen(); screen != nullptr && screen->depth() < 15) {
         endStart("the display has " + std::to_string(screen->depth())
@@ -99,21 +95,7 @@ void DisplayCheck::Connected(const QGuiApplication& app)
     }
 }
 
-void DisplayCheck::watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    DisplayCheck* check = watching_;
-    // The plugin loader warns of a platform it cannot find, and only informs of one it found
-    // but could not connect with.
-    if (check != nullptr && type == QtWarningMsg && context.category != nullptr
-        && std::string_view(context.category) == "qt.qpa.plugin")
-        check->platformMissing_ = true;
-    if (check != nullptr && type == QtFatalMsg)
-        check->failed();
-    if (check != nullptr)
-        check->previous_(type, context, message);
-}
-
-void DisplayCheck::failed() const
+void DisplayCheck::Unreachable() const
 {
     if (platformMissing_ && askedBy_ != nullptr) {
         std::fprintf(stderr, "Velkrin cannot start: there is no display platform called \"%s\" (asked for by %s).\n",

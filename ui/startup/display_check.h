@@ -1,9 +1,9 @@
 #pragma once
 
 #include "command_line.h"
+#include "messages.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
 
 #include <string>
 
@@ -13,10 +13,10 @@ namespace velkrin {
 // to reinstall. Made before the application, this check ends it instead with a plain message
 // and exit status 1 that says which display the user meant and, where it can be told, why it
 // could not be reached. There is no display to try at all: it ends the start at once.
-class DisplayCheck {
+class DisplayCheck : private DisplayListener {
 public:
     explicit DisplayCheck(const CommandLine& commandLine);
-    ~DisplayCheck();
+    ~DisplayCheck() override;
     DisplayCheck(const DisplayCheck&) = delete;
     DisplayCheck& operator=(const DisplayCheck&) = delete;
 
@@ -26,18 +26,14 @@ public:
     void Connected(const QGuiApplication& app);
 
 private:
-    static void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    [[noreturn]] void failed() const;
+    void PlatformMissing() override { platformMissing_ = true; }
+    [[noreturn]] void Unreachable() const override;
     [[nodiscard]] std::string unreachable() const;
-
-    // The toolkit reports through a plain function, with nothing of ours passed along: this is
-    // the check it reports to while one is watching.
-    static DisplayCheck* watching_;
 
     std::string platform_;
     const char* askedBy_ = nullptr;
     bool platformMissing_ = false;
-    QtMessageHandler previous_ = nullptr;
+    bool listening_ = false;
 };
 
 } // namespace velkrin

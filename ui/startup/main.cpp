@@ -1,9 +1,9 @@
 #include "application.h"
 #include "command_line.h"
 #include "display_check.h"
-#include "ui/windows/frmmain.h"
 #include "load_report.h"
 #include "process_guards.h"
+#include "ui/windows/frmmain.h"
 
 int main(int argc, char* argv[])
 {

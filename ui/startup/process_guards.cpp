@@ -1,9 +1,7 @@
 #include "process_guards.h"
 
+#include "messages.h"
 #include "ui/os/platform.h"
-
-#include <QString>
-#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,23 +33,6 @@ namespace {
     std::abort();
 }
 
-QtMessageHandler toolkitHandler = nullptr;
-
-// A thread the toolkit cannot start (memory is short) is only a warning to it, after which the
-// work handed to that thread never ends and the window freezes.
-void watchThreads(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // QThread's warning has no category of its own to tell it by.
-    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
-        std::fprintf(stderr,
-                     "Velkrin stopped: the system would not start a thread the toolkit needs (%s); memory "
-                     "or processes are likely short.\n",
-                     qPrintable(message.section(QLatin1Char('('), 1).chopped(1)));
-        std::_Exit(EXIT_FAILURE);
-    }
-    toolkitHandler(type, context, message);
-}
-
 // Below this much address space the start fails wherever the toolkit first meets the limit,
 // differently from one start to the next: a display plugin that will not load (and looks like a
 // missing display), a keyboard map not made (a window that takes no keys), a thread not
@@ -81,7 +62,7 @@ void MakeProcessSafe()
     refuseShortAddressSpace();
     std::set_new_handler(outOfMemory);
     std::set_terminate(terminated);
-    toolkitHandler = qInstallMessageHandler(watchThreads);
+    HandleToolkitMessages();
 }
 
 } // namespace velkrin
