@@ -1,7 +1,9 @@
 #pragma once
 
-// What the program asks of the operating system itself. Everything here is Linux's own; another
-// system means another implementation of this header, and nothing else changes.
+// What the program asks of the operating system itself. Everything here is Linux's own, as the
+// window system's ways (X11 and Wayland) are ui/window_system's and no other folder's: another
+// system means another implementation of this header and of that folder, and nothing above
+// them changes.
 
 #include "picture/picture_format.h"
 

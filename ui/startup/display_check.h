@@ -28,7 +28,6 @@ public:
 private:
     void PlatformMissing() override { platformMissing_ = true; }
     [[noreturn]] void Unreachable() const override;
-    [[nodiscard]] std::string unreachable() const;
 
     std::string platform_;
     const char* askedBy_ = nullptr;

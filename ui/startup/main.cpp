@@ -3,6 +3,7 @@
 #include "display_check.h"
 #include "load_report.h"
 #include "process_guards.h"
+
 #include "ui/windows/frmmain.h"
 
 int main(int argc, char* argv[])
