@@ -127,6 +127,9 @@ private slots:
         QVERIFY(!form.FormLoad());
         holdsToDesign(form, *form.centralWidget(), forms::frmMain);
         QVERIFY(form.minimumSize() == form.maximumSize()); // not resizable
+        // Fixed at its client area under its menu bar, and nothing more.
+        QCOMPARE(form.minimumSize(),
+                 QSize(forms::frmMain.clientWidth, forms::frmMain.clientHeight + form.menuBar()->sizeHint().height()));
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
