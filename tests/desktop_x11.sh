@@ -75,6 +75,12 @@ pictures=$bin
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --delay 30 Right Down
 until_true 5 shows 16 16 down || fail "the frame after two keys is wrong"
+# Away from the screen's centre, so that a dialog centred on the screen is told from one
+# centred on its opener.
+xdotool windowmove "$win" 40 30
+until_true 5 stable frame "$win" || fail "the moved main window keeps moving"
+main=$(frame "$win")
+[ "${main%% *}" -lt 100 ] || fail "the main window did not move: frame $main"
 xdotool key alt+a
 dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
 until_true 5 framed "$dialog" || fail "openbox never framed the dialog"
