@@ -2,10 +2,10 @@
 
 #include "design.h"
 #include "form_font.h"
-#include "ui/window_system/top_level.h"
 #include "widgets.h"
 
-#include <QApplication>
+#include "ui/window_system/top_level.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>

@@ -5,13 +5,13 @@
 #include "frmauthor.h"
 #include "keys.h"
 #include "picture_file.h"
+
 #include "ui/os/platform.h"
 #include "ui/window_system/top_level.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLayout>
-#include <QMenuBar>
 
 #include <array>
 #include <span>
