@@ -124,15 +124,24 @@ void PictureBoxWidget::Refresh()
     const Rect changed = ChangedArea(image_, presented_, image_.bounds());
     if (changed.empty())
         return;
-    // Only what can be seen counts: a picture larger than its place is partly cut off by the
-    // window or covered by the controls above it, and what is never painted would otherwise
-    // differ from what was presented on every tick. Every difference lies within `changed`,
+    // Only what can be seen is painted: a picture larger than its place is partly cut off by
+    // the window or covered by the controls above it. Every difference lies within `changed`,
     // so only that much of each part is compared again.
     QRegion shown;
     for (const QRect& part : visibleRegion())
         shown += toQRect(ChangedArea(image_, presented_, fromQRect(part).intersected(changed)));
     if (!shown.isEmpty())
         repaint(shown);
+    // What is out of sight is painted whenever it comes into sight, so it counts as shown too.
+    // Left different, it was compared pixel by pixel, and the visible region asked for, on
+    // every tick: that took a 480 x 360 background twice the cost of composing it.
+    if (presented_.width() != image_.width() || presented_.height() != image_.height()) {
+        presented_ = image_; // nothing of it painted yet: the window is hidden
+        return;
+    }
+    const auto x = static_cast<std::ptrdiff_t>(changed.x);
+    for (auto y = static_cast<int>(changed.y); y < changed.y + changed.height; ++y)
+        std::copy_n(image_.row(y).begin() + x, changed.width, presented_.row(y).begin() + x);
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent* event)

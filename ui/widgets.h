@@ -33,7 +33,7 @@ protected:
 
 private:
     Surface image_;
-    Surface presented_; // what the last paints put on the screen
+    Surface presented_; // what the screen shows; out of sight, the frame last refreshed
     QImage view_;
 };
 
