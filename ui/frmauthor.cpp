@@ -30,7 +30,7 @@ FrameWidget* makeFrame(QWidget* parent, const forms::Control& control)
 
 QPlainTextEdit* makeText(FrameWidget* frame, const forms::Control& control, const QString& more = {})
 {
-    auto* box = Placed(new QPlainTextEdit(ToQString(control.caption) + more, frame), control);
+    auto* box = Placed(new TextBoxWidget(ToQString(control.caption) + more, frame), control);
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
