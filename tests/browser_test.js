@@ -202,7 +202,7 @@ const cases = {
         const page = await openRunning(`${origin}/site/index.html`);
         const design = await page.evaluate(async () => {
             const core = await Velkrin();
-            return JSON.parse(core.UTF8ToString(core._velkrin_forms()));
+            return JSON.parse(core.cwrap('velkrin_design', 'string', [])());
         });
         const hold = async form => {
             const shown = await page.evaluate(names => names.map(name => {
@@ -413,7 +413,7 @@ const cases = {
             const text = await report.evaluate(e => e.textContent);
             assert.ok(text.startsWith('Velkrin cannot start: the picture file '), text);
             assert.ok(text.includes(said), `${name}: ${text}`);
-            assert.ok(text.includes(`beside the program itself, in ${origin}/${name}.`), text);
+            assert.ok(text.includes(`beside the page, in ${origin}/${name}.`), text);
             assert.equal(await page.$('#frmMain'), null, `${name}: the window still shows`);
             assert.equal(await page.$('body[data-state=running]'), null, `${name}: it runs`);
             await page.close();
