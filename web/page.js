@@ -441,6 +441,18 @@ class Page {
     // whole device pixels; the arrows beside it where there is room, under it where not; the
     // dialog centred on it.
     place() {
+        // Where the window stood, scroll bars may have come or gone; then the viewport is
+        // another, and the window goes to its centre.
+        const view = document.documentElement;
+        for (let tries = 0; tries < 3; ++tries) {
+            const size = [view.clientWidth, view.clientHeight];
+            this.placeOnce();
+            if (size[0] === view.clientWidth && size[1] === view.clientHeight)
+                break;
+        }
+    }
+
+    placeOnce() {
         const ratio = devicePixelRatio || 1;
         const view = document.documentElement;
         const main = this.main;
