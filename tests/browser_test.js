@@ -607,11 +607,13 @@ const cases = {
         await open();
         await press(page, 'Enter');
         await until('Enter closes it', async () => !(await page.$('#frmAuthor')));
-        await pressThenMove(['Enter', 'Space'], 'ArrowRight', 16);
+        await pressThenMove(['Enter'], 'ArrowRight', 16);
+        await pressThenMove(['Space'], 'ArrowLeft', 0);
         await open();
         await page.click('#frmAuthor\\.cmdOk');
         await until('Bye closes it', async () => !(await page.$('#frmAuthor')));
-        await pressThenMove(['Space', 'Enter'], 'ArrowLeft', 0);
+        await pressThenMove(['Space'], 'ArrowRight', 16);
+        await pressThenMove(['Enter'], 'ArrowLeft', 0);
         // Alt and the underlined first letter open it.
         assert.deepEqual(await page.$eval('#frmMain\\.mnuAuthor .access-key',
             e => [e.textContent, getComputedStyle(e).textDecorationLine]), ['A', 'underline']);
