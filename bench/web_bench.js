@@ -3,7 +3,7 @@
 //   1 ms interval composes the same frame and puts nothing on the canvas (the floor);
 // - key to canvas: from the key event to the display frame after the scene's canvas took it;
 // - first frame after navigation, against bench/web_baseline.html (the same nine pictures
-//   fetched and decoded, the background drawn; no core);
+//   fetched at once and decoded, the background drawn; no core);
 // - the size of the page's own files, compressed; and one frame's composition in WebAssembly
 //   against the same source built natively (bench/compose_bench.cpp).
 //
@@ -27,7 +27,7 @@ const rounds = Number(process.argv[2] || 5);
 const seconds = Number(process.argv[3] || 5);
 const hz = 100; // clock ticks a second in /proc/<pid>/stat
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-    '.bmp': 'image/bmp', '.jpg': 'image/jpeg'};
+    '.bmp': 'image/bmp', '.jpg': 'image/jpeg', '.png': 'image/png'};
 
 // The floor's script: the page's own, with the tick's one call that puts the scene on the canvas
 // taken out.
@@ -218,7 +218,7 @@ async function main() {
     const first = median(figures.first);
     const baseline = median(figures.baseline);
     console.log('\nFirst frame after navigation, ms:');
-    console.log(`  velkrin ${fix(first, 1)}, baseline ${fix(baseline, 1)}, ratio ${fix(first / baseline)}   (goal <= 1.5)`);
+    console.log(`  velkrin ${fix(first, 1)}, baseline ${fix(baseline, 1)}, ratio ${fix(first / baseline)}   (goal <= 1.3)`);
     console.log('\nThe page\'s own files, bytes (gzip -9):');
     for (const [name, raw, gz] of compressed)
         console.log(`  ${name.padEnd(14)} ${String(raw).padStart(7)} ${String(gz).padStart(7)}`);

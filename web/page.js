@@ -159,11 +159,19 @@ function fitLabels(window, frame, labels, design) {
     const prefix = name => design.frmMain.controls.find(control => control.name === name).caption;
     const widest = [[`${prefix('Label1')}${maxX}`], [`${prefix('Label2')}${maxY}`],
         design.facings.map(facing => `${prefix('Label3')}${facing}`)];
+    // Every text at once, each in a copy of its label, so that one layout measures them all.
+    const copies = widest.map((texts, i) => texts.map(text => {
+        const copy = labels[i].cloneNode(false);
+        copy.removeAttribute('id');
+        copy.removeAttribute('aria-live');
+        copy.setAttribute('aria-hidden', 'true');
+        copy.style.visibility = 'hidden';
+        copy.textContent = text;
+        frame.append(copy);
+        return copy;
+    }));
     const fits = () => {
-        const right = labels.map((label, i) => Math.max(...widest[i].map(text => {
-            label.textContent = text;
-            return label.offsetLeft + label.offsetWidth;
-        })));
+        const right = copies.map(texts => Math.max(...texts.map(copy => copy.offsetLeft + copy.offsetWidth)));
         return right[0] + kGap <= labels[1].offsetLeft && right[1] + kGap <= labels[2].offsetLeft
             && right[2] + kGap <= frame.clientWidth;
     };
@@ -172,8 +180,8 @@ function fitLabels(window, frame, labels, design) {
         points -= 0.25;
         window.style.setProperty('--form-points', `${points}pt`);
     }
-    for (const label of labels)
-        label.textContent = '';
+    for (const copy of copies.flat())
+        copy.remove();
 }
 
 // The place nearest centre, in whole CSS pixels where one puts the point `offset` pixels further
@@ -215,10 +223,21 @@ function sentInstead(response, bytes) {
     return null;
 }
 
+// A file index.html began fetching, taken up once, or else fetched now.
+function fetchFile(name, signal) {
+    const early = window.velkrinEarly;
+    const fetched = early?.files.get(name);
+    if (fetched) {
+        early.files.delete(name);
+        return fetched;
+    }
+    return fetch(name, {cache: 'no-cache', signal});
+}
+
 async function fetchOwn(what, name) {
     let response;
     try {
-        response = await fetch(name, {cache: 'no-cache'});
+        response = await fetchFile(name);
     } catch (error) {
         throw ownFileFailure(what, name, `it could not be fetched (${error.message})`);
     }
@@ -256,6 +275,21 @@ async function loadCore() {
     }
 }
 
+// A JPEG as R, G, B, A bytes by the browser's own decoder, or null where it cannot.
+async function decodeJpeg(bytes) {
+    try {
+        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        return context.getImageData(0, 0, canvas.width, canvas.height);
+    } catch {
+        return null;
+    }
+}
+
 class Page {
     constructor(core) {
         this.core = core;
@@ -284,10 +318,10 @@ class Page {
     // the first that fails in that order stops the rest. Then the core starts, or says why not.
     async loadPictures() {
         const names = this.design.pictures;
-        const stop = new AbortController();
+        const stop = window.velkrinEarly?.stop || new AbortController();
         const fetches = names.map(name => this.fetchPicture(name, stop.signal));
         for (const [i, fetched] of fetches.entries()) {
-            const {bytes, why} = await fetched;
+            const {bytes, why, decoding} = await fetched;
             let taken;
             if (why !== undefined) {
                 taken = this.api.offer(i, why, 0, 0);
@@ -295,7 +329,7 @@ class Page {
                 this.core.HEAPU8.set(bytes, this.api.room(bytes.length));
                 taken = this.api.offer(i, '', 0, 0);
                 if (taken === 1)
-                    taken = await this.decodeJpeg(i, bytes);
+                    taken = this.offerDecoded(i, await (decoding || decodeJpeg(bytes)));
             }
             if (taken < 0) {
                 stop.abort();
@@ -310,7 +344,7 @@ class Page {
     async fetchPicture(name, signal) {
         const maxBytes = this.design.maxFileBytes;
         try {
-            const response = await fetch(name, {cache: 'no-cache', signal});
+            const response = await fetchFile(name, signal);
             if (!response.ok) {
                 return {why: response.status === 404 ? 'file not found'
                     : `the server answered ${response.status} ${response.statusText}`.trim()};
@@ -322,26 +356,17 @@ class Page {
             const bytes = new Uint8Array(await response.arrayBuffer());
             if (bytes.length > maxBytes)
                 return {why: `file too large: more than ${maxBytes} bytes`};
-            return {bytes};
+            // What looks like a JPEG the browser begins decoding at once; its pixels are offered
+            // only if the core's walk of the file passes.
+            const looksJpeg = bytes[0] === 0xFF && bytes[1] === 0xD8;
+            return {bytes, decoding: looksJpeg ? decodeJpeg(bytes) : null};
         } catch (error) {
             return {why: `it could not be fetched (${error.message})`};
         }
     }
 
-    // The browser's own decoder finishes a JPEG the core has walked; the core checks its size.
-    async decodeJpeg(index, bytes) {
-        let pixels = null;
-        try {
-            const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
-                {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-            const context = canvas.getContext('2d');
-            context.drawImage(bitmap, 0, 0);
-            pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
-            bitmap.close();
-        } catch {
-            pixels = null;
-        }
+    // The browser's decoding of a JPEG the core has walked; the core checks its size.
+    offerDecoded(index, pixels) {
         const width = pixels ? pixels.width : 1;
         const height = pixels ? pixels.height : 1;
         const room = this.api.room(pixels ? width * height * 4 : 0);
