@@ -13,7 +13,6 @@ const kNamedKeys = {
     Space: 32, Escape: 27, Tab: 9, Backspace: 8, Delete: 46, Insert: 45, Home: 36, End: 35,
     PageUp: 33, PageDown: 34,
 };
-const kArrows = new Set([37, 38, 39, 40]);
 // The keys a browser scrolls the page by: here they belong to the window.
 const kScrollKeys = new Set([32, 33, 34, 35, 36, 37, 38, 39, 40]);
 // A held arrow button repeats as a held key does.
