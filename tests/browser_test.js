@@ -257,6 +257,10 @@ const cases = {
             ['picRight1', 'right.bmp'], ['picUp0', 'mup.bmp'], ['picUp1', 'up.bmp'], ['picDown0', 'mdown.bmp'],
             ['picDown1', 'down.bmp']])
             assert.ok(samePixels(await shot(page, `#frmMain\\.${box}`), await picture(file)), `${box} shows ${file}`);
+        // index.html asks for the pictures the core reads, in its order, before any script comes.
+        const early = /for \(const name of \['velkrin\.wasm', ([^\]]*)\]\)/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+        assert.ok(early, 'index.html asks for no pictures');
+        assert.deepEqual(early[1].split(', ').map(name => name.replace(/'/g, '')), (await designOf(page)).pictures);
         // A mouse is no coarse pointer: no arrow buttons.
         assert.equal(await page.$eval('#arrows', e => e.offsetWidth), 0, 'arrow buttons shown for a mouse');
         // The tab shows the program's icon.
