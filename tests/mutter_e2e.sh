@@ -5,7 +5,8 @@
 # close, none on the dialog), and clicks on them keep the rules. Neither window can be resized
 # by mutter's keyboard resize; a maximise by mutter's key is taken with the scene exact at its
 # own size, and once it is undone the window is back at its own size. The dialog is the main
-# window's transient child, and mutter sets it against the main window.
+# window's transient child, and mutter sets it against the main window; opened again, a click
+# on "Bye " closes it.
 #
 #   mutter_e2e.sh <bin folder>
 set -euo pipefail
@@ -97,6 +98,14 @@ xdotool key Return
 gone() { screenshot && ! bar 327 >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
 expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 16 0 right
+# Opened again, it closes by a click in the middle of "Bye ", where the design puts it below
+# the title bar: the bar adds its height to the window rather than covering the bottom rows.
+xdotool key alt+a
+until_true 10 dialog_bar || fail "Alt+A showed no About dialog the second time"
+read -r dialog_x dialog_y dialog_h buttons < <(bar 327)
+click_at $((dialog_x + 1 + 95 + 137 / 2)) $((dialog_y + dialog_h + 2 + 226 + 22 / 2))
+until_true 10 gone || fail "a click in the middle of \"Bye \" did not close the About dialog"
+echo "mutter: opened again, the About dialog closed with a click on \"Bye \""
 
 click_at $((main_x + 310)) $((main_y + main_h / 2))
 wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
