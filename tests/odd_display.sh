@@ -4,19 +4,19 @@
 #          inside the screen, so it can be reached and moved;
 #   8bit   an 8-bit screen, on which the toolkit's drawing of the controls crashes: the start
 #          ends with a plain message and exit status 1;
-#   16bit, 24bit, 30bit   screens of those depths: the scene is exact (at 16 bits, within what
-#          5 and 6 bits a channel keep), and the borders of the three frames (one in the main
-#          window, two in the About dialog) are drawn.
+#   15bit, 16bit, 24bit, 30bit   screens of those depths: the scene is exact (at 15 and 16 bits,
+#          within what 5 and 6 bits a channel keep), and the borders of the three frames (one in
+#          the main window, two in the About dialog) are drawn.
 #
-#   odd_display.sh <bin folder> short|8bit|16bit|24bit|30bit
+#   odd_display.sh <bin folder> short|8bit|15bit|16bit|24bit|30bit
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 case=$2
 case $case in
   short) xvfb_screen=320x240x24 ;;
   8bit) xvfb_screen=640x480x8 ;;
-  16bit | 24bit | 30bit) xvfb_screen=1024x768x${case%bit} ;;
-  *) echo "usage: odd_display.sh <bin folder> short|8bit|16bit|24bit|30bit" >&2; exit 2 ;;
+  15bit | 16bit | 24bit | 30bit) xvfb_screen=1024x768x${case%bit} ;;
+  *) echo "usage: odd_display.sh <bin folder> short|8bit|15bit|16bit|24bit|30bit" >&2; exit 2 ;;
 esac
 source "$(dirname "$0")/xsession.sh"
 
@@ -48,7 +48,7 @@ if [ "$case" != short ]; then
   frame_check=$bin/frame_check
   pictures=$bin
   # Five bits keep a channel to within 7 of its 8-bit value.
-  [ "$case" = 16bit ] && frame_options="--within 7"
+  case $case in 15bit | 16bit) frame_options="--within 7" ;; esac
   until_true 5 shows 0 0 right || fail "the scene is not exact at $case"
   # The client area starts where the scene, at 4,3 in it, was found; the frame is at 8,195.
   left=$((scene_x - 4 + 8))
