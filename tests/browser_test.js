@@ -226,10 +226,14 @@ const cases = {
             assert.equal(await page.$eval(`#${form.name} .title`, e => e.textContent), form.caption);
             const kinds = {panel: 'DIV', picture: 'CANVAS', frame: 'DIV', label: 'SPAN', text: 'TEXTAREA',
                 button: 'BUTTON', container: 'DIV', menu: 'BUTTON'};
+            // A control's name tells its kind: a prefix for the kind, or the kind's default name.
+            const named = [['pic', 'picture'], ['Label', 'label'], ['Frame', 'frame'], ['Text', 'text'],
+                ['cmd', 'button'], ['mnu', 'menu'], ['Command', 'panel'], ['Picture', 'container']];
             for (const [i, control] of form.controls.entries()) {
                 const element = shown[i];
                 const what = `${form.name}.${control.name}`;
                 assert.ok(element, `${what} is missing`);
+                assert.equal(control.kind, (named.find(([prefix]) => control.name.startsWith(prefix)) || [])[1], what);
                 assert.equal(element.kind, kinds[control.kind], what);
                 if (control.kind === 'menu') {
                     assert.equal(element.text, control.caption, what);
