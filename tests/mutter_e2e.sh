@@ -20,11 +20,13 @@ done
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=velkrin-mutter
+# A name of this run's own: the stop on exit below finds mutter by it, and must not end the
+# mutter of another run of this test on the same machine.
+socket=velkrin-nested-mutter-$$
 # Its own session bus, which mutter needs and which ends with it.
 dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
-trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
+trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket\$" 2>/dev/null || true; cleanup' EXIT
 wait_compositor mutter "$work/mutter.log" 'mutter"'
 
 frame_check=$bin/frame_check
