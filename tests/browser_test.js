@@ -299,10 +299,14 @@ const cases = {
             assert.equal(await page.$eval(`#${form.name} .title`, e => e.textContent), form.caption);
             const kinds = {panel: 'DIV', picture: 'CANVAS', frame: 'DIV', label: 'SPAN', text: 'TEXTAREA',
                 button: 'BUTTON', container: 'DIV', menu: 'BUTTON'};
+            // A control's name tells its kind: a prefix for the kind, or the kind's default name.
+            const named = [['pic', 'picture'], ['Label', 'label'], ['Frame', 'frame'], ['Text', 'text'],
+                ['cmd', 'button'], ['mnu', 'menu'], ['Command', 'panel'], ['Picture', 'container']];
             for (const [i, control] of form.controls.entries()) {
                 const element = shown[i];
                 const what = `${form.name}.${control.name}`;
                 assert.ok(element, `${what} is missing`);
+                assert.equal(control.kind, (named.find(([prefix]) => control.name.startsWith(prefix)) || [])[1], what);
                 assert.equal(element.kind, kinds[control.kind], what);
                 if (control.kind === 'menu') {
                     assert.equal(element.text, control.caption, what);
@@ -417,6 +421,29 @@ const cases = {
             assert.ok(a.right + 2 <= b.left && b.right + 2 <= c.left && c.right + 2 <= frame.right,
                 `labels touch: ${JSON.stringify([a, b, c, frame])}`);
         }
+        // And no smaller than they must be: below the design size, a quarter point larger would
+        // push one label's widest text into the next label or the frame's border.
+        const larger = await page.evaluate(async () => {
+            const core = await Velkrin();
+            const design = JSON.parse(core.UTF8ToString(core._velkrin_forms())).frmMain.points;
+            const [a, b, c] = ['Label1', 'Label2', 'Label3'].map(name => document.getElementById(`frmMain.${name}`));
+            const points = parseFloat(getComputedStyle(a).fontSize) * 0.75;
+            if (points >= design - 0.01)
+                return {points, fits: false};
+            const probe = a.cloneNode();
+            probe.id = '';
+            probe.style.fontSize = `${points + 0.25}pt`;
+            a.parentElement.append(probe);
+            const right = (label, texts) => Math.max(...texts.map(text => {
+                probe.textContent = text;
+                return label.offsetLeft + probe.offsetWidth + 2;
+            }));
+            const fits = right(a, ['X Pos = 208']) <= b.offsetLeft && right(b, ['Y Pos = 144']) <= c.offsetLeft
+                && right(c, ['up', 'down', 'left', 'right'].map(w => `Direction = ${w}`)) <= a.parentElement.clientWidth;
+            probe.remove();
+            return {points, fits};
+        });
+        assert.ok(!larger.fits, `the labels at ${larger.points} pt would fit a quarter point larger too`);
         await page.close();
     },
 

@@ -4,22 +4,22 @@
 #          inside the screen, so it can be reached and moved;
 #   8bit   an 8-bit screen, on which the toolkit's drawing of the controls crashes: the start
 #          ends with a plain message and exit status 1;
-#   16bit, 24bit, 30bit   screens of those depths: the scene is exact (at 16 bits, within what
-#          5 and 6 bits a channel keep), and the borders of the three frames (one in the main
-#          window, two in the About dialog) are drawn;
+#   15bit, 16bit, 24bit, 30bit   screens of those depths: the scene is exact (at 15 and 16 bits,
+#          within what 5 and 6 bits a channel keep), and the borders of the three frames (one in
+#          the main window, two in the About dialog) are drawn;
 #   scales the toolkit scaled by 1, 1.25, 1.5, 2 and 3 (QT_SCALE_FACTOR): every side of the
 #          About dialog's two frames and two text boxes is drawn whole.
 #
-#   odd_display.sh <bin folder> short|8bit|16bit|24bit|30bit|scales
+#   odd_display.sh <bin folder> short|8bit|15bit|16bit|24bit|30bit|scales
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 case=$2
 case $case in
   short) xvfb_screen=320x240x24 ;;
   8bit) xvfb_screen=640x480x8 ;;
-  16bit | 24bit | 30bit) xvfb_screen=1024x768x${case%bit} ;;
+  15bit | 16bit | 24bit | 30bit) xvfb_screen=1024x768x${case%bit} ;;
   scales) xvfb_screen=1600x1200x24 ;; # the dialog at 3 is 981 x 786
-  *) echo "usage: odd_display.sh <bin folder> short|8bit|16bit|24bit|30bit|scales" >&2; exit 2 ;;
+  *) echo "usage: odd_display.sh <bin folder> short|8bit|15bit|16bit|24bit|30bit|scales" >&2; exit 2 ;;
 esac
 source "$(dirname "$0")/xsession.sh"
 
@@ -112,7 +112,7 @@ if [ "$case" != short ]; then
   frame_check=$bin/frame_check
   pictures=$bin
   # Five bits keep a channel to within 7 of its 8-bit value.
-  [ "$case" = 16bit ] && frame_options="--within 7"
+  case $case in 15bit | 16bit) frame_options="--within 7" ;; esac
   until_true 5 shows 0 0 right || fail "the scene is not exact at $case"
   # The client area starts where the scene, at 4,3 in it, was found; the frame is at 8,195.
   left=$((scene_x - 4 + 8))

@@ -292,6 +292,10 @@ private slots:
                                         << QByteArray("frobnicate");
         QTest::newRow("stray argument") << QStringList{"-platform", "offscreen", "extra"} << 1 << QByteArray()
                                         << QByteArray("unexpected argument 'extra'");
+        // Where the toolkit would drop it and start on whatever display it found.
+        QTest::newRow("-platform last, with no value")
+            << QStringList{"-style", "Fusion", "-platform"} << 1 << QByteArray()
+            << QByteArray("velkrin: -platform needs the name of a window system after it (xcb or wayland)");
     }
 
     void commandLineIsAnswered()
