@@ -3,7 +3,7 @@
 //   1 ms interval composes the same frame and puts nothing on the canvas (the floor);
 // - key to canvas: from the key event to the display frame after the scene's canvas took it;
 // - first frame after navigation, against bench/web_baseline.html (the same nine pictures
-//   fetched and decoded, the background drawn; no core);
+//   fetched at once and decoded, the background drawn; no core);
 // - the size of the page's own files, compressed; and one frame's composition in WebAssembly
 //   against the same source built natively (bench/compose_bench.cpp).
 //
@@ -27,7 +27,7 @@ const rounds = Number(process.argv[2] || 5);
 const seconds = Number(process.argv[3] || 5);
 const hz = 100; // clock ticks a second in /proc/<pid>/stat
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-    '.bmp': 'image/bmp', '.jpg': 'image/jpeg'};
+    '.bmp': 'image/bmp', '.jpg': 'image/jpeg', '.png': 'image/png'};
 
 // The floor's script: the page's own, with the tick's one call that puts the scene on the canvas
 // taken out.
@@ -44,7 +44,7 @@ const server = http.createServer((request, response) => {
         body = folder === 'floor' ? floorScript : pageScript;
     else if (name === 'web_baseline.html')
         body = fs.readFileSync(path.join(__dirname, name));
-    else if (/^[\w.]+$/.test(name || '') && fs.existsSync(path.join(site, name)))
+    else if (/^[\w.-]+$/.test(name || '') && fs.existsSync(path.join(site, name)))
         body = fs.readFileSync(path.join(site, name));
     if (body === undefined) {
         response.writeHead(404).end();
@@ -115,7 +115,7 @@ async function main() {
     const origin = `http://127.0.0.1:${server.address().port}`;
     const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
     const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
-    const figures = {velkrin: [], floor: [], first: [], baseline: [], keys: [], tick: []};
+    const figures = {velkrin: [], floor: [], first: [], baseline: [], oneByOne: [], keys: [], tick: []};
 
     for (let round = 0; round < rounds; ++round) {
         // Still page and floor, one after the other.
@@ -128,7 +128,7 @@ async function main() {
             await page.close();
         }
         // First frame after navigation: the page, then the baseline.
-        for (const which of ['first', 'baseline']) {
+        for (const which of ['first', 'baseline', 'oneByOne']) {
             const page = await browser.newPage();
             await page.evaluateOnNewDocument(() => {
                 const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -138,7 +138,8 @@ async function main() {
                     return put.apply(this, args);
                 };
             });
-            await page.goto(which === 'first' ? `${origin}/velkrin/index.html` : `${origin}/velkrin/web_baseline.html`);
+            await page.goto({first: `${origin}/velkrin/index.html`, baseline: `${origin}/velkrin/web_baseline.html`,
+                oneByOne: `${origin}/velkrin/web_baseline.html?one-by-one`}[which]);
             await page.waitForFunction(() => window.firstFrame !== undefined, {timeout: 10000});
             figures[which].push(await page.evaluate(() => window.firstFrame));
             await page.close();
@@ -185,7 +186,7 @@ async function main() {
     await browser.close();
     server.close();
 
-    const compressed = ['index.html', 'velkrin.css', 'page.js', 'velkrin.js', 'velkrin.wasm'].map(name => {
+    const compressed = ['index.html', 'velkrin.css', 'page.js', 'velkrin.js', 'velkrin.wasm', 'velkrin-32.png'].map(name => {
         const bytes = fs.readFileSync(path.join(site, name));
         return [name, bytes.length, zlib.gzipSync(bytes, {level: 9}).length];
     });
@@ -218,7 +219,9 @@ async function main() {
     const first = median(figures.first);
     const baseline = median(figures.baseline);
     console.log('\nFirst frame after navigation, ms:');
-    console.log(`  velkrin ${fix(first, 1)}, baseline ${fix(baseline, 1)}, ratio ${fix(first / baseline)}   (goal <= 1.5)`);
+    console.log(`  velkrin ${fix(first, 1)}, baseline ${fix(baseline, 1)}, ratio ${fix(first / baseline)}   (goal <= 1.3)`);
+    const oneByOne = median(figures.oneByOne);
+    console.log(`  against the baseline fetching one by one: ${fix(oneByOne, 1)}, ratio ${fix(first / oneByOne)}`);
     console.log('\nThe page\'s own files, bytes (gzip -9):');
     for (const [name, raw, gz] of compressed)
         console.log(`  ${name.padEnd(14)} ${String(raw).padStart(7)} ${String(gz).padStart(7)}`);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velkrin {
 
@@ -18,6 +20,9 @@ inline constexpr std::int16_t kKeyLeft = 37;
 inline constexpr std::int16_t kKeyUp = 38;
 inline constexpr std::int16_t kKeyRight = 39;
 inline constexpr std::int16_t kKeyDown = 40;
+
+// The four facings, the words the sprite's Direction takes and its label shows.
+inline constexpr std::array<std::string_view, 4> kFacings{"up", "down", "left", "right"};
 
 struct SpriteState {
     std::int16_t XPos = 0;

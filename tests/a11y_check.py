@@ -3,7 +3,8 @@
     a11y_check.py <X window id>
 
 Checks the roles and texts of the main window's tree, presses Right and Down in the window,
-and checks that the labels now read the new texts and that the changes were announced.
+and checks that the labels now read the new texts and that the changes were announced, each as
+the old text removed and then the new one inserted.
 Run by a11y.sh, which starts the program with an accessibility bus.
 """
 import subprocess
@@ -23,7 +24,7 @@ frame = until(10, lambda: next((c for c in app if c.getRoleName() == "frame" and
 
 announced = []
 pyatspi.Registry.registerEventListener(
-    lambda event: announced.append((event.type, event.source.name if event.source else "")),
+    lambda event: announced.append((event.type, event.source.name if event.source else "", event.any_data)),
     "object:property-change:accessible-name", "object:text-changed")
 
 nodes = list(walk(frame))
@@ -62,7 +63,16 @@ until(10, lambda: reads("X Pos = 16", "Y Pos = 16", "Direction = down")) \
 print("a11y: after Right and Down the labels read", [t for t, _ in labels()])
 
 for wanted in ("X Pos = 16", "Y Pos = 16", "Direction = down"):
-    if not until(5, lambda: any(source == wanted for _, source in announced)):
+    if not until(5, lambda: any(source == wanted for _, source, _ in announced)):
         fail(f"no change was announced for {wanted!r}: {announced}")
 print("a11y: each change was announced")
+
+# A reader that follows a label's text hears the old text go, then the new one come.
+for before, after in (("X Pos = 0", "X Pos = 16"), ("Y Pos = 0", "Y Pos = 16"),
+                      ("Direction = right", "Direction = down")):
+    changes = [(kind, text) for kind, _, text in announced
+               if kind.startswith("object:text-changed") and text in (before, after)]
+    if changes[-2:] != [("object:text-changed:delete", before), ("object:text-changed:insert", after)]:
+        fail(f"the change from {before!r} to {after!r} was told as {changes}")
+print("a11y: each label's change was told as its old text removed, then its new text inserted")
 print("a11y: PASS")

@@ -1,11 +1,13 @@
-// The page in a real browser: Debian's chromium, headless, driven by puppeteer-core. Every
-// frame is judged by a screenshot of what the page shows, against a frame worked out here from
-// the picture files, decoded by the browser on a page of its own, with the mask formula.
+// The page in real browsers: Debian's chromium and firefox-esr, headless, both driven by
+// puppeteer-core (chromium over its DevTools protocol, Firefox over WebDriver BiDi). Every frame
+// is judged by a screenshot of what the page shows, against a frame worked out here from the
+// picture files, decoded by the browser on a page of its own, with the mask formula.
 //
 //   node tests/browser_test.js <site folder> <desktop bin folder> [case...]
 //
-// The desktop bin folder holds picture_probe, which writes the picture corpus and decodes it
-// the desktop's way for the comparison of pixels.
+// VELKRIN_BROWSERS names the browsers to run in (default "chromium firefox"). The desktop bin
+// folder holds picture_probe, which writes the picture corpus and decodes it the desktop's way
+// for the comparison of pixels.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -22,37 +24,51 @@ if (!site || !desktopBin) {
     process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velkrin-browser-'));
-const kPictures = ['up.bmp', 'mup.bmp', 'down.bmp', 'mdown.bmp', 'left.bmp', 'mleft.bmp', 'right.bmp', 'mright.bmp',
-    'back.jpg'];
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.bmp': 'image/bmp', '.jpg': 'image/jpeg'};
 
-// A copy of the site, with some pictures replaced (bytes) or left out (null); served under its name.
+// A host's "not found" page, sent with status 200 as some hosts do.
+const kNotFoundPage = {type: 'text/html', body: '<!DOCTYPE html>\n<html><body><h1>Not found</h1></body></html>\n'};
+const served = new Map(); // content types that differ from the name's
+const gates = new Map(); // folders whose pictures are held until the test lets them go
+
+// A copy of the site, with some files replaced (bytes, or {type, body}) or left out (null);
+// served under its name, a fresh one per engine.
 function variant(name, changes = {}) {
-    const folder = path.join(work, name);
-    fs.mkdirSync(folder);
+    const folder = path.join(work, engine, name);
+    fs.mkdirSync(folder, {recursive: true});
     for (const file of fs.readdirSync(site)) {
-        if (file in changes) {
-            if (changes[file] !== null)
-                fs.writeFileSync(path.join(folder, file), changes[file]);
-        } else {
+        const change = changes[file];
+        if (change === undefined) {
             fs.symlinkSync(path.join(site, file), path.join(folder, file));
+        } else if (change !== null) {
+            fs.writeFileSync(path.join(folder, file), change.body ?? change);
+            if (change.type)
+                served.set(path.join(folder, file), change.type);
         }
     }
-    return `${origin}/${name}/index.html`;
+    return `${origin}/${encodeURIComponent(engine)}/${encodeURIComponent(name)}/index.html`;
 }
 
 // Serves the work folder, 127.0.0.1 only; what is not there is a 404.
 const server = http.createServer((request, response) => {
     const file = path.join(work, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!file.startsWith(work + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        response.writeHead(404).end('not found');
-        return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
+    const answer = () => {
+        if (!file.startsWith(work + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end('not found');
+            return;
+        }
+        response.writeHead(200, {'Content-Type': served.get(file) || kTypes[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(response);
+    };
+    const gate = gates.get(path.dirname(file));
+    if (gate && !gate.opened && ['.bmp', '.jpg'].includes(path.extname(file)))
+        gate.held.push({name: path.basename(file), answer});
+    else
+        answer();
 });
 let origin;
+let engine; // the browser the cases run in: chromium or firefox
 
 // Waits for a condition with a deadline; a test never waits on elapsed time alone.
 async function until(what, condition, seconds = 5) {
@@ -153,9 +169,10 @@ async function openRunning(url, options) {
     return page;
 }
 
+// Keys by the names of their places; the BiDi driver knows the space bar only by its character.
 async function press(page, key, times = 1) {
     for (let i = 0; i < times; ++i)
-        await page.keyboard.press(key);
+        await page.keyboard.press(engine === 'firefox' && key === 'Space' ? ' ' : key);
 }
 
 // The ink of a text box as drawn: the colour most unlike its white background.
@@ -181,6 +198,52 @@ async function pointAt(page, selector, dx, dy) {
     await page.mouse.move(box.x + dx, box.y + dy);
 }
 
+// The pictures of the variant at url held by the server until open() answers them, the last
+// asked for first, and every later one at once.
+function gated(url) {
+    const folder = path.join(work, ...new URL(url).pathname.split('/').slice(1, -1).map(decodeURIComponent));
+    const gate = {held: [], opened: false};
+    gates.set(folder, gate);
+    gate.open = () => {
+        gate.opened = true;
+        for (const held of gate.held.splice(0).reverse())
+            held.answer();
+    };
+    return gate;
+}
+// A browser asks one server for at most six files at a time.
+const kConnections = 6;
+
+// The core's design, as the page reads it.
+async function designOf(page) {
+    return page.evaluate(async () => {
+        const core = await Velkrin();
+        return JSON.parse(core.cwrap('velkrin_design', 'string', [])());
+    });
+}
+
+// Counts the ticks of Timer1 from before the page's own script runs.
+async function countTicks(page) {
+    await page.evaluateOnNewDocument(() => {
+        window.ticks = 0;
+        const setInterval = window.setInterval;
+        window.setInterval = (callback, ms) => setInterval(() => { ++window.ticks; callback(); }, ms);
+    });
+}
+
+async function ticksPass(page, count) {
+    const from = await page.evaluate(() => window.ticks);
+    await until(`${count} ticks`, async () => (await page.evaluate(() => window.ticks)) >= from + count);
+}
+
+// An element's place in CSS pixels of the viewport.
+async function rect(page, selector) {
+    return page.$eval(selector, e => {
+        const r = e.getBoundingClientRect();
+        return {left: r.left, top: r.top, width: r.width, height: r.height, right: r.right, bottom: r.bottom};
+    });
+}
+
 const cases = {
     async 'the first frame, the labels and the layout'() {
         const page = await openRunning(`${origin}/site/index.html`);
@@ -194,6 +257,16 @@ const cases = {
             ['picRight1', 'right.bmp'], ['picUp0', 'mup.bmp'], ['picUp1', 'up.bmp'], ['picDown0', 'mdown.bmp'],
             ['picDown1', 'down.bmp']])
             assert.ok(samePixels(await shot(page, `#frmMain\\.${box}`), await picture(file)), `${box} shows ${file}`);
+        // index.html asks for the pictures the core reads, in its order, before any script comes.
+        const early = /for \(const name of \['velkrin\.wasm', ([^\]]*)\]\)/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+        assert.ok(early, 'index.html asks for no pictures');
+        assert.deepEqual(early[1].split(', ').map(name => name.replace(/'/g, '')), (await designOf(page)).pictures);
+        // A mouse is no coarse pointer: no arrow buttons.
+        assert.equal(await page.$eval('#arrows', e => e.offsetWidth), 0, 'arrow buttons shown for a mouse');
+        // The tab shows the program's icon.
+        const icon = await page.$eval('link[rel=icon]', link => link.href);
+        const iconShown = await decode(await (await fetch(icon)).arrayBuffer(), 'image/png');
+        assert.deepEqual([iconShown.width, iconShown.height], [32, 32]);
         assert.deepEqual(page.errors, []);
         await page.close();
     },
@@ -202,7 +275,7 @@ const cases = {
         const page = await openRunning(`${origin}/site/index.html`);
         const design = await page.evaluate(async () => {
             const core = await Velkrin();
-            return JSON.parse(core.UTF8ToString(core._velkrin_forms()));
+            return JSON.parse(core.cwrap('velkrin_design', 'string', [])());
         });
         const hold = async form => {
             const shown = await page.evaluate(names => names.map(name => {
@@ -226,10 +299,14 @@ const cases = {
             assert.equal(await page.$eval(`#${form.name} .title`, e => e.textContent), form.caption);
             const kinds = {panel: 'DIV', picture: 'CANVAS', frame: 'DIV', label: 'SPAN', text: 'TEXTAREA',
                 button: 'BUTTON', container: 'DIV', menu: 'BUTTON'};
+            // A control's name tells its kind: a prefix for the kind, or the kind's default name.
+            const named = [['pic', 'picture'], ['Label', 'label'], ['Frame', 'frame'], ['Text', 'text'],
+                ['cmd', 'button'], ['mnu', 'menu'], ['Command', 'panel'], ['Picture', 'container']];
             for (const [i, control] of form.controls.entries()) {
                 const element = shown[i];
                 const what = `${form.name}.${control.name}`;
                 assert.ok(element, `${what} is missing`);
+                assert.equal(control.kind, (named.find(([prefix]) => control.name.startsWith(prefix)) || [])[1], what);
                 assert.equal(element.kind, kinds[control.kind], what);
                 if (control.kind === 'menu') {
                     assert.equal(element.text, control.caption, what);
@@ -344,6 +421,29 @@ const cases = {
             assert.ok(a.right + 2 <= b.left && b.right + 2 <= c.left && c.right + 2 <= frame.right,
                 `labels touch: ${JSON.stringify([a, b, c, frame])}`);
         }
+        // And no smaller than they must be: below the design size, a quarter point larger would
+        // push one label's widest text into the next label or the frame's border.
+        const larger = await page.evaluate(async () => {
+            const core = await Velkrin();
+            const design = JSON.parse(core.UTF8ToString(core._velkrin_forms())).frmMain.points;
+            const [a, b, c] = ['Label1', 'Label2', 'Label3'].map(name => document.getElementById(`frmMain.${name}`));
+            const points = parseFloat(getComputedStyle(a).fontSize) * 0.75;
+            if (points >= design - 0.01)
+                return {points, fits: false};
+            const probe = a.cloneNode();
+            probe.id = '';
+            probe.style.fontSize = `${points + 0.25}pt`;
+            a.parentElement.append(probe);
+            const right = (label, texts) => Math.max(...texts.map(text => {
+                probe.textContent = text;
+                return label.offsetLeft + probe.offsetWidth + 2;
+            }));
+            const fits = right(a, ['X Pos = 208']) <= b.offsetLeft && right(b, ['Y Pos = 144']) <= c.offsetLeft
+                && right(c, ['up', 'down', 'left', 'right'].map(w => `Direction = ${w}`)) <= a.parentElement.clientWidth;
+            probe.remove();
+            return {points, fits};
+        });
+        assert.ok(!larger.fits, `the labels at ${larger.points} pt would fit a quarter point larger too`);
         await page.close();
     },
 
@@ -405,6 +505,9 @@ const cases = {
             ['missing', {'left.bmp': null}, 'left.bmp could not be loaded: file not found'],
             ['broken', {'mright.bmp': Buffer.from('not a picture\n')}, 'mright.bmp could not be loaded: not a valid picture'],
             ['cut', {'back.jpg': fs.readFileSync(path.join(site, 'back.jpg')).subarray(0, 9000)}, 'back.jpg could not be loaded'],
+            // A host's page for a missing file, and a folder's name as a person wrote it.
+            ['a page é', {'up.bmp': kNotFoundPage}, 'up.bmp could not be loaded: not a valid picture: it is a web page, '
+                + 'not a BMP or a JPEG file; the server probably sent a page'],
         ];
         for (const [name, changes, said] of rows) {
             const url = variant(name, changes);
@@ -413,28 +516,312 @@ const cases = {
             const text = await report.evaluate(e => e.textContent);
             assert.ok(text.startsWith('Velkrin cannot start: the picture file '), text);
             assert.ok(text.includes(said), `${name}: ${text}`);
-            assert.ok(text.includes(`beside the program itself, in ${origin}/${name}.`), text);
+            assert.ok(text.includes(`beside the page, in ${origin}/${engine}/${name}.`), text);
             assert.equal(await page.$('#frmMain'), null, `${name}: the window still shows`);
             assert.equal(await page.$('body[data-state=running]'), null, `${name}: it runs`);
             await page.close();
         }
     },
 
+    async 'every failure to start: a report in place of the window, and what to do'() {
+        const own = 'The page needs every file of its folder beside it: put the whole folder on the server';
+        const rows = [
+            ['no program', {'velkrin.wasm': null}, ['its program velkrin.wasm could not be loaded from', 'the server answered 404 Not Found', own]],
+            ['a page for the program', {'velkrin.wasm': kNotFoundPage}, ['velkrin.wasm could not be loaded', 'the server sent a web page in its place', own]],
+            ['no loader', {'velkrin.js': null}, ['its loader velkrin.js could not be loaded', 'the server answered 404 Not Found', own]],
+            ['a page for the loader', {'velkrin.js': kNotFoundPage}, ['velkrin.js could not be loaded', 'the server sent a web page in its place', own]],
+            ['no script', {'page.js': null}, ['its script page.js could not be loaded', 'the server answered 404 Not Found', own]],
+            ['a page for the script', {'page.js': kNotFoundPage}, ['page.js could not be loaded', 'the server sent a web page in its place', own]],
+            ['from disk', 'file', ['from a file opened on disk', 'Serve the page\'s folder', 'python3 -m http.server']],
+            ['no WebAssembly', 'no-wasm', ['this browser runs no WebAssembly', 'Turn it on']],
+        ];
+        for (const [name, changes, said] of rows) {
+            const page = await browser.newPage();
+            if (changes === 'no-wasm')
+                await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+            const url = changes === 'file' ? `file://${site}/index.html`
+                : changes === 'no-wasm' ? `${origin}/site/index.html` : variant(name, changes);
+            const folder = decodeURI(new URL('.', url).href.replace(/\/$/, ''));
+            await page.goto(url);
+            const report = await until(`${name}: the report`, () => page.$('#report'));
+            const text = await report.evaluate(e => e.textContent);
+            assert.ok(text.startsWith('Velkrin cannot start'), `${name}: ${text}`);
+            for (const words of said)
+                assert.ok(text.includes(words), `${name}: "${words}" not in: ${text}`);
+            if (typeof changes === 'object')
+                assert.ok(text.includes(`from ${folder}:`), `${name}: the folder is not named: ${text}`);
+            assert.equal(await page.$('#frmMain'), null, `${name}: the window still shows`);
+            assert.ok(await page.$('body[data-state=failed]'), `${name}: not marked failed`);
+            await page.close();
+        }
+    },
+
+    async 'the nine pictures fetched at once, loading shown, keys kept, the first failure in order reported'() {
+        // The pictures are held by the server: fetched one by one, only one would ever be asked
+        // for; fetched at once, as many as the browser asks one server for at a time.
+        const url = variant('slow');
+        const gate = gated(url);
+        try {
+            const page = await openPage(url, {width: 300, height: 200});
+            await until('the pictures asked for at once', () => gate.held.length >= kConnections);
+            const loading = await page.$eval('#loading', e => [e.textContent, e.offsetWidth > 0]);
+            assert.ok(loading[0].startsWith('Loading') && loading[1], `no word of loading: ${loading}`);
+            assert.equal(await page.$('body[data-state=running]'), null);
+            // Keys pressed meanwhile neither scroll the page nor are lost.
+            await page.evaluate(() => scrollTo(0, 0));
+            await press(page, 'ArrowRight', 3);
+            await press(page, 'ArrowDown');
+            assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], 'an arrow scrolled the loading page');
+            gate.open();
+            await until('the page runs', () => page.$('body[data-state=running]'));
+            await until('the keys pressed while loading', async () =>
+                JSON.stringify(await labels(page)) === JSON.stringify(['X Pos = 48', 'Y Pos = 16', 'Direction = down']));
+            await until('their frame', () => sceneShows(page, 48, 16, 'down'));
+            assert.equal(await page.$('#loading'), null, 'the word of loading stays');
+            await page.close();
+        } finally {
+            gate.open();
+        }
+        // Two failures, the later in the program's order answered first: the earlier is reported.
+        const broken = variant('slow-broken', {'mright.bmp': Buffer.from('not a picture\n'), 'left.bmp': null});
+        const brokenGate = gated(broken);
+        try {
+            const page = await openPage(broken);
+            await until('the pictures asked for at once', () => brokenGate.held.length >= kConnections);
+            assert.deepEqual(brokenGate.held.map(held => held.name).slice(0, 6).sort(),
+                ['left.bmp', 'mleft.bmp', 'mright.bmp', 'mup.bmp', 'right.bmp', 'up.bmp']);
+            brokenGate.open();
+            const text = await (await until('the report', () => page.$('#report'))).evaluate(e => e.textContent);
+            assert.ok(text.includes('mright.bmp could not be loaded: not a valid picture'), text);
+            await page.close();
+        } finally {
+            brokenGate.open();
+        }
+    },
+
+    async 'keys that scroll a page smaller than the window do nothing while it runs'() {
+        const page = await openRunning(`${origin}/site/index.html`, {width: 300, height: 200});
+        await until('the labels', async () => (await labels(page))[0] === 'X Pos = 0');
+        const bottom = await page.evaluate(() => [document.documentElement.scrollWidth - innerWidth,
+            document.documentElement.scrollHeight - innerHeight]);
+        assert.ok(bottom[0] > 0 && bottom[1] > 0, `the page cannot scroll: ${bottom}`);
+        await page.evaluate(() => scrollTo(0, 0));
+        for (const key of ['PageDown', 'End', 'Space'])
+            await press(page, key);
+        await press(page, 'ArrowRight');
+        await until('the arrow after them', async () => (await labels(page))[0] === 'X Pos = 16');
+        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], 'a key scrolled the page down');
+        await page.evaluate(([x, y]) => scrollTo(x, y), bottom);
+        for (const key of ['Home', 'PageUp'])
+            await press(page, key);
+        await press(page, 'ArrowLeft');
+        await until('the arrow after them', async () => (await labels(page))[0] === 'X Pos = 0');
+        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), bottom, 'a key scrolled the page up');
+        await page.close();
+    },
+
+    async 'the dialog by Alt+A; Enter and Space after it closes do not open it again; Tab stays in it'() {
+        const page = await openRunning(`${origin}/site/index.html`);
+        await until('the labels', async () => (await labels(page))[0] === 'X Pos = 0');
+        const open = async () => {
+            await page.click('#frmMain\\.mnuAuthor');
+            await until('the dialog', () => page.$('#frmAuthor'));
+        };
+        // Presses keys, then an arrow, whose move shows they were all handled with no dialog open.
+        const pressThenMove = async (keys, arrow, x) => {
+            for (const key of keys)
+                await press(page, key);
+            await press(page, arrow);
+            await until(`${arrow} after ${keys}`, async () => (await labels(page))[0] === `X Pos = ${x}`);
+            assert.equal(await page.$('#frmAuthor'), null, `${keys} opened the dialog again`);
+        };
+        await open();
+        await press(page, 'Enter');
+        await until('Enter closes it', async () => !(await page.$('#frmAuthor')));
+        await pressThenMove(['Enter'], 'ArrowRight', 16);
+        await pressThenMove(['Space'], 'ArrowLeft', 0);
+        await open();
+        await page.click('#frmAuthor\\.cmdOk');
+        await until('Bye closes it', async () => !(await page.$('#frmAuthor')));
+        await pressThenMove(['Space'], 'ArrowRight', 16);
+        await pressThenMove(['Enter'], 'ArrowLeft', 0);
+        // Alt and the underlined first letter open it.
+        assert.deepEqual(await page.$eval('#frmMain\\.mnuAuthor .access-key',
+            e => [e.textContent, getComputedStyle(e).textDecorationLine]), ['A', 'underline']);
+        await page.keyboard.down('Alt');
+        await press(page, 'KeyA');
+        await page.keyboard.up('Alt');
+        await until('Alt+A opens it', () => page.$('#frmAuthor'));
+        await press(page, 'Enter');
+        await until('Enter closes it', async () => !(await page.$('#frmAuthor')));
+        // Opened with the mouse, "Bye " shows that it has the focus.
+        await open();
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'frmAuthor.cmdOk');
+        const focused = await shot(page, '#frmAuthor\\.cmdOk');
+        await page.focus('#frmAuthor\\.Text1');
+        assert.ok(!samePixels(focused, await shot(page, '#frmAuthor\\.cmdOk')), 'no focus ring on "Bye "');
+        // Tab and Shift+Tab go round the dialog's own controls, never out of the page.
+        const ring = [];
+        for (let i = 0; i < 7; ++i) {
+            await press(page, 'Tab');
+            ring.push(await page.evaluate(() => document.activeElement.id));
+        }
+        await page.keyboard.down('Shift');
+        for (let i = 0; i < 4; ++i) {
+            await press(page, 'Tab');
+            ring.push(await page.evaluate(() => document.activeElement.id));
+        }
+        await page.keyboard.up('Shift');
+        assert.deepEqual(ring, ['frmAuthor.Text2', 'frmAuthor.cmdOk', 'frmAuthor.Text1', 'frmAuthor.Text2',
+            'frmAuthor.cmdOk', 'frmAuthor.Text1', 'frmAuthor.Text2', 'frmAuthor.Text1', 'frmAuthor.cmdOk',
+            'frmAuthor.Text2', 'frmAuthor.Text1']);
+        await page.close();
+    },
+
+    async 'the window centred as the viewport changes, its pictures on whole device pixels'() {
+        const page = await openRunning(`${origin}/site/index.html`, {width: 1200, height: 900});
+        const centred = async (selector, within) => {
+            const box = await rect(page, selector);
+            const [width, height] = within ? [0, 0] : await page.evaluate(() =>
+                [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+            const around = within ? await rect(page, within) : {left: 0, top: 0, width, height};
+            return Math.abs(box.left + box.width / 2 - (around.left + around.width / 2)) <= 1
+                && Math.abs(box.top + box.height / 2 - (around.top + around.height / 2)) <= 1;
+        };
+        await until('centred at 1200 × 900', () => centred('#frmMain'));
+        for (const [width, height] of [[500, 400], [390, 844], [844, 390]]) {
+            await page.setViewport({width, height, deviceScaleFactor: 1});
+            await until(`centred at ${width} × ${height}`, () => centred('#frmMain'));
+        }
+        // At 1.5 device pixels to the CSS pixel, on a viewport whose centre falls on half a one.
+        await page.setViewport({width: 533, height: 400, deviceScaleFactor: 1.5});
+        await until('centred at 533 × 400', () => centred('#frmMain'));
+        await until('the scene on whole device pixels', async () => {
+            const box = await rect(page, '#frmMain\\.picBack0');
+            return [box.left, box.top, box.width, box.height].every(n => Number.isInteger(n * 1.5));
+        });
+        // Each pixel shown is one of the scene's, from where it should be: none is blended with
+        // the panel around it.
+        const expected = await expectedFrame(0, 0, 'right');
+        const shown = await shot(page, '#frmMain\\.picBack0');
+        assert.deepEqual([shown.width, shown.height], [360, 270]);
+        const at = (data, width, x, y) => data.readUInt32BE((y * width + x) * 4) >>> 8;
+        for (let y = 0; y < 270; ++y) {
+            for (let x = 0; x < 360; ++x) {
+                const colour = at(shown.data, 360, x, y);
+                let found = false;
+                for (let j = -1; j <= 1 && !found; ++j)
+                    for (let i = -1; i <= 1 && !found; ++i) {
+                        const [sx, sy] = [Math.floor(x / 1.5) + i, Math.floor(y / 1.5) + j];
+                        found = sx >= 0 && sy >= 0 && sx < 240 && sy < 180 && at(expected.data, 240, sx, sy) === colour;
+                    }
+                assert.ok(found, `the scene's pixel ${x}, ${y} is ${colour.toString(16)}, not the picture's`);
+            }
+        }
+        // The dialog follows the window it is centred on.
+        await page.click('#frmMain\\.mnuAuthor');
+        await until('the dialog', () => page.$('#frmAuthor'));
+        await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
+        await until('the window centred again', () => centred('#frmMain'));
+        await until('the dialog centred on it', () => centred('#frmAuthor', '#frmMain'));
+        await page.close();
+    },
+
+    async 'a touch screen gets arrow buttons beside the window: a tap a press, a hold repeats'() {
+        // Chromium is told its pointer is coarse; Firefox learns it from a preference at its start.
+        const touchBrowser = engine === 'firefox' ? await launch('firefox', {'ui.primaryPointerCapabilities': 1}) : browser;
+        try {
+            const page = await touchBrowser.newPage();
+            await page.setViewport({width: 844, height: 390, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
+            if (engine === 'chromium') {
+                const cdp = await page.createCDPSession();
+                await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'pointer', value: 'coarse'}]});
+            }
+            await countTicks(page);
+            await page.goto(`${origin}/site/index.html`);
+            await until('the page runs', () => page.$('body[data-state=running]'));
+            await until('the labels', async () => (await labels(page))[0] === 'X Pos = 0');
+            const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            const inView = async box => box.left >= 0 && box.top >= 0
+                && box.right <= await page.evaluate(() => document.documentElement.clientWidth)
+                && box.bottom <= await page.evaluate(() => document.documentElement.clientHeight);
+            const laidOut = async () => {
+                const pad = await rect(page, '#arrows');
+                const main = await rect(page, '#frmMain');
+                assert.ok(pad.width > 0, 'no arrow buttons for a touch screen');
+                assert.ok(apart(pad, main), `the buttons cover the window: ${JSON.stringify([pad, main])}`);
+                assert.ok(await inView(pad), `the buttons are off screen: ${JSON.stringify(pad)}`);
+                assert.deepEqual(await page.$eval('#frmMain .client', e => [e.offsetWidth, e.offsetHeight]), [323, 245]);
+                return {pad, main};
+            };
+            const beside = await laidOut();
+            assert.ok(beside.pad.left >= beside.main.right, 'the buttons are not beside the window');
+            const centre = async name => {
+                const box = await rect(page, `#arrows .${name}`);
+                return [box.left + box.width / 2, box.top + box.height / 2];
+            };
+            // A tap is one press.
+            await page.touchscreen.tap(...await centre('right'));
+            await until('a tap on Right', async () => (await labels(page))[0] === 'X Pos = 16');
+            await ticksPass(page, 50);
+            assert.equal((await labels(page))[0], 'X Pos = 16', 'one tap pressed more than once');
+            // Held, it repeats, and stops when let go.
+            await page.touchscreen.touchStart(...await centre('down'));
+            await until('Down held repeats', async () => Number((await labels(page))[1].split(' = ')[1]) >= 48);
+            await page.touchscreen.touchEnd();
+            const held = (await labels(page))[1];
+            await ticksPass(page, 60);
+            assert.equal((await labels(page))[1], held, 'the button repeats after it was let go');
+            await until('the frame', async () => {
+                const [x, y] = (await labels(page)).slice(0, 2).map(text => Number(text.split(' = ')[1]));
+                return sceneShows(page, x, y, 'down');
+            });
+            // Turned upright, they go under the window.
+            await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
+            await until('under the window', async () => (await rect(page, '#arrows')).top >= (await rect(page, '#frmMain')).bottom);
+            await laidOut();
+            // While the dialog is open they do nothing.
+            await page.click('#frmMain\\.mnuAuthor');
+            await until('the dialog', () => page.$('#frmAuthor'));
+            const before = await labels(page);
+            await page.touchscreen.tap(...await centre('up'));
+            await ticksPass(page, 20);
+            assert.deepEqual(await labels(page), before, 'a button moved the sprite under the dialog');
+            assert.deepEqual(page.errors ?? [], []);
+            await page.close();
+        } finally {
+            if (touchBrowser !== browser)
+                await touchBrowser.close();
+        }
+    },
+
     async 'the accessibility tree names what a screen reader reads'() {
         const page = await openRunning(`${origin}/site/index.html`);
         await until('the labels', async () => (await labels(page))[0] === 'X Pos = 0');
+        // Chromium gives its whole tree; Firefox is asked over BiDi for a node by role and name.
         const names = tree => [tree.role + ':' + (tree.name || ''), ...(tree.children || []).flatMap(names)];
-        let all = names(await page.accessibility.snapshot());
-        for (const wanted of ['StaticText:X Pos = 0', 'StaticText:Y Pos = 0', 'StaticText:Direction = right',
-            'image:Scene', 'image:Left mask', 'image:Down sprite', 'menuitem:About The Author'])
-            assert.ok(all.includes(wanted), `${wanted} not in ${all.join(' | ')}`);
-        assert.ok(!all.includes('image:Pristine background'), 'the hidden background is read');
+        const has = async (role, name) => {
+            if (engine === 'firefox')
+                return (await page.$(`aria/${name}[role="${role}"]`)) !== null;
+            const all = names(await page.accessibility.snapshot());
+            return all.some(entry => entry === `${role}:${name}` || entry.startsWith(`${role}:${name} `));
+        };
+        const wanted = [['image', 'Scene'], ['image', 'Left mask'], ['image', 'Down sprite'],
+            ['menuitem', 'About The Author']];
+        if (engine === 'chromium')
+            wanted.push(['StaticText', 'X Pos = 0'], ['StaticText', 'Y Pos = 0'], ['StaticText', 'Direction = right']);
+        for (const [role, name] of wanted)
+            assert.ok(await has(role, name), `${role} ${name} is not read`);
+        assert.ok(!await has('image', 'Pristine background'), 'the hidden background is read');
+        // A move is said without breaking in: each label a polite live region of its own.
+        assert.deepEqual(await page.$$eval('#frmMain .label', spans => spans.map(span => span.getAttribute('aria-live'))),
+            ['polite', 'polite', 'polite']);
         await page.click('#frmMain\\.mnuAuthor');
         await until('the dialog', () => page.$('#frmAuthor'));
-        all = names(await page.accessibility.snapshot());
-        for (const wanted of ['dialog:About The Author', 'button:Bye', 'textbox:About the author', 'textbox:Contacts'])
-            assert.ok(all.some(entry => entry.startsWith(wanted)), `${wanted} not in ${all.join(' | ')}`);
-        assert.ok(!all.includes('image:Scene'), 'the main window is still read while the dialog is modal');
+        for (const [role, name] of [['dialog', 'About The Author'], ['button', 'Bye'], ['textbox', 'About the author'],
+            ['textbox', 'Contacts']])
+            assert.ok(await has(role, name), `${role} ${name} is not read`);
+        assert.ok(!await has('image', 'Scene'), 'the main window is still read while the dialog is modal');
         await page.close();
     },
 
@@ -456,7 +843,10 @@ const cases = {
     },
 
     async "the README's picture of the page is the page as it is"() {
-        // Refresh it with VELKRIN_WRITE_PICTURE=1 node tests/browser_test.js <site> <bin> README
+        // Refresh it with VELKRIN_WRITE_PICTURE=1 VELKRIN_BROWSERS=chromium node tests/browser_test.js <site> <bin> README
+        // The picture is chromium's; Firefox lays the same text out in its own way.
+        if (engine !== 'chromium')
+            return;
         const kept = path.join(__dirname, '..', 'docs', 'velkrin-web.png');
         const page = await openRunning(`${origin}/site/index.html`);
         await until('the first frame', () => sceneShows(page, 0, 0, 'right'));
@@ -515,26 +905,41 @@ const cases = {
     },
 };
 
+// Each browser through the same driver: chromium over its DevTools protocol, Firefox over
+// WebDriver BiDi. Firefox takes preferences at its start, so a case that needs others launches
+// its own.
+function launch(which, firefoxPrefs = {}) {
+    if (which === 'firefox')
+        return puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+            extraPrefsFirefox: firefoxPrefs});
+    const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
+    return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+}
+
 (async () => {
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
     fs.symlinkSync(site, path.join(work, 'site'));
-    const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
-    browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
-    decoder = await browser.newPage();
+    const engines = (process.env.VELKRIN_BROWSERS || 'chromium firefox').split(/\s+/).filter(Boolean);
     let failed = 0;
-    for (const [name, run] of Object.entries(cases)) {
-        if (only.length > 0 && !only.some(word => name.includes(word)))
-            continue;
-        try {
-            await run();
-            console.log(`PASS  ${name}`);
-        } catch (error) {
-            ++failed;
-            console.log(`FAIL  ${name}\n      ${String(error.stack || error).split("\n").slice(0, 12).join('\n      ')}`);
+    for (engine of engines) {
+        browser = await launch(engine);
+        decoder = await browser.newPage();
+        for (const key of Object.keys(references))
+            delete references[key]; // each browser's own decoding
+        for (const [name, run] of Object.entries(cases)) {
+            if (only.length > 0 && !only.some(word => name.includes(word)))
+                continue;
+            try {
+                await run();
+                console.log(`PASS  ${engine}: ${name}`);
+            } catch (error) {
+                ++failed;
+                console.log(`FAIL  ${engine}: ${name}\n      ${String(error.stack || error).split("\n").slice(0, 12).join('\n      ')}`);
+            }
         }
+        await browser.close();
     }
-    await browser.close();
     server.close();
     fs.rmSync(work, {recursive: true, force: true});
     console.log(failed === 0 ? 'browser: PASS' : `browser: ${failed} failed`);

@@ -159,6 +159,23 @@ private slots:
             QVERIFY2(y->x() + y->width() + kGap <= facing->x(), word);
             QVERIFY2(facing->x() + facing->width() + kGap <= frame->width(), word); // its border lies in the gap
         }
+        // And no smaller than it must be: below the design size, a quarter point larger would
+        // push one label's widest text into the next label or the frame's border.
+        if (x->font().pointSizeF() < forms::frmMain.points) {
+            QFont larger = x->font();
+            larger.setPointSizeF(larger.pointSizeF() + 0.25);
+            const QFontMetrics metrics(larger);
+            auto right = [&](const LabelWidget* label, std::initializer_list<const char*> texts) {
+                int widest = 0;
+                for (const char* text : texts)
+                    widest = std::max(widest, metrics.size(Qt::TextSingleLine, QString::fromLatin1(text)).width());
+                return label->x() + widest + kGap;
+            };
+            QVERIFY2(right(x, {"X Pos = 208"}) > y->x() || right(y, {"Y Pos = 144"}) > facing->x()
+                         || right(facing, {"Direction = up", "Direction = down", "Direction = left", "Direction = right"})
+                             > frame->width(),
+                     "a larger font would fit as well");
+        }
         qInfo("labels in %s at %.2f pt", qPrintable(QFontInfo(x->font()).family()), x->font().pointSizeF());
     }
 

@@ -5,7 +5,8 @@
 # close, none on the dialog), and clicks on them keep the rules. Neither window can be resized
 # by mutter's keyboard resize; a maximise by mutter's key is taken with the scene exact at its
 # own size, and once it is undone the window is back at its own size. The dialog is the main
-# window's transient child, and mutter sets it against the main window.
+# window's transient child, and mutter sets it against the main window; opened again, a click
+# on "Bye " closes it.
 #
 #   mutter_e2e.sh <bin folder>
 set -euo pipefail
@@ -19,11 +20,13 @@ done
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=velkrin-mutter
+# A name of this run's own: the stop on exit below finds mutter by it, and must not end the
+# mutter of another run of this test on the same machine.
+socket=velkrin-nested-mutter-$$
 # Its own session bus, which mutter needs and which ends with it.
 dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
-trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
+trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket\$" 2>/dev/null || true; cleanup' EXIT
 wait_compositor mutter "$work/mutter.log" 'mutter"'
 
 frame_check=$bin/frame_check
@@ -97,6 +100,14 @@ xdotool key Return
 gone() { screenshot && ! bar 327 >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
 expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 16 0 right
+# Opened again, it closes by a click in the middle of "Bye ", where the design puts it below
+# the title bar: the bar adds its height to the window rather than covering the bottom rows.
+xdotool key alt+a
+until_true 10 dialog_bar || fail "Alt+A showed no About dialog the second time"
+read -r dialog_x dialog_y dialog_h buttons < <(bar 327)
+click_at $((dialog_x + 1 + 95 + 137 / 2)) $((dialog_y + dialog_h + 2 + 226 + 22 / 2))
+until_true 10 gone || fail "a click in the middle of \"Bye \" did not close the About dialog"
+echo "mutter: opened again, the About dialog closed with a click on \"Bye \""
 
 click_at $((main_x + 310)) $((main_y + main_h / 2))
 wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"

@@ -292,6 +292,10 @@ private slots:
                                         << QByteArray("frobnicate");
         QTest::newRow("stray argument") << QStringList{"-platform", "offscreen", "extra"} << 1 << QByteArray()
                                         << QByteArray("unexpected argument 'extra'");
+        // Where the toolkit would drop it and start on whatever display it found.
+        QTest::newRow("-platform last, with no value")
+            << QStringList{"-style", "Fusion", "-platform"} << 1 << QByteArray()
+            << QByteArray("velkrin: -platform needs the name of a window system after it (xcb or wayland)");
     }
 
     void commandLineIsAnswered()
@@ -488,11 +492,18 @@ private slots:
         QCOMPARE(::rmdir(folder.constData()), 0);
     }
 
+    // A start's need follows the stack limit (each thread reserves a stack that size): about
+    // 88 MB and room for 14 threads' stacks, 200 MB under the usual 8 MB.
     void shortAddressSpaceIsRefusedPlainly_data()
     {
         QTest::addColumn<int>("megabytes");
-        for (const int megabytes : {80, 100, 120, 150, 200, 250, 512, 1023})
-            QTest::addRow("%d MB", megabytes) << megabytes;
+        QTest::addColumn<int>("stackKilobytes");
+        QTest::addColumn<int>("needed");
+        for (const int megabytes : {80, 100, 120, 150, 199})
+            QTest::addRow("%d MB, 8 MB stacks", megabytes) << megabytes << 8192 << 200;
+        QTest::newRow("200 MB, 16 MB stacks") << 200 << 16384 << 312;
+        QTest::newRow("300 MB, 16 MB stacks") << 300 << 16384 << 312;
+        QTest::newRow("100 MB, 1 MB stacks") << 100 << 1024 << 102;
     }
 
     void shortAddressSpaceIsRefusedPlainly()
@@ -503,35 +514,86 @@ private slots:
         QSKIP("sanitizers reserve more address space than these limits");
 #else
         QFETCH(int, megabytes);
+        QFETCH(int, stackKilobytes);
+        QFETCH(int, needed);
         QVERIFY(freshPictures(QDir(program_.path())));
-        const Ended run = runToEnd(
-            QStringLiteral("/bin/sh"),
-            {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(megabytes * 1024), velkrin()}, offscreen(true));
+        const Ended run = runToEnd(QStringLiteral("/bin/sh"), {"-c", limited(megabytes, stackKilobytes), velkrin()},
+                                   offscreen(true));
         QVERIFY(run.inTime);
         QVERIFY(run.normalExit);
         QCOMPARE(run.status, 1);
-        const QByteArray said
-            = QStringLiteral("Velkrin cannot start: its address space is limited to %1 MB (ulimit -v), "
-                             "and it needs 1024 MB. Raise the limit.\n")
-                  .arg(megabytes)
-                  .toUtf8();
+        const QByteArray said = QStringLiteral("Velkrin cannot start: its address space is limited to %1 MB (ulimit -v), "
+                                               "and it needs %2 MB. Raise the limit.\n")
+                                    .arg(megabytes)
+                                    .arg(needed)
+                                    .toUtf8();
         QVERIFY2(run.err.endsWith(said), run.err.right(2000).constData());
 #endif
     }
 
+    void enoughAddressSpaceRuns_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<int>("stackKilobytes");
+        QTest::newRow("200 MB, 8 MB stacks") << 200 << 8192;
+        QTest::newRow("312 MB, 16 MB stacks") << 312 << 16384;
+        QTest::newRow("102 MB, 1 MB stacks") << 102 << 1024;
+        QTest::newRow("1 GB, 8 MB stacks") << 1024 << 8192;
+    }
+
     void enoughAddressSpaceRuns()
     {
+        // Where the need fits, the program draws, whatever the limit's size. The allocator's
+        // per-thread arenas once took 512 MB of a start for nothing, so 1 GB was the least.
 #if defined(VELKRIN_SANITIZE)
         QSKIP("sanitizers reserve more address space than a limit would leave");
 #else
+        QFETCH(int, megabytes);
+        QFETCH(int, stackKilobytes);
         QVERIFY(freshPictures(QDir(program_.path())));
         QProcess run;
         run.setProcessEnvironment(offscreen(true));
-        run.start(QStringLiteral("/bin/sh"),
-                  {"-c", QStringLiteral("ulimit -v %1 && exec \"$0\"").arg(1024 * 1024), velkrin()});
+        run.start(QStringLiteral("/bin/sh"), {"-c", limited(megabytes, stackKilobytes), velkrin()});
         QByteArray err;
         QVERIFY2(drewAFrame(run, err), err.right(2000).constData());
         stop(run);
+#endif
+    }
+
+    void questionsAreAnsweredUnderAnyLimit_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray version = "velkrin " VELKRIN_VERSION "\n";
+        // The loader itself needs some 76 MB for the program's libraries.
+        for (const int megabytes : {90, 150}) {
+            QTest::addRow("--version in %d MB", megabytes) << megabytes << "--version" << version;
+            QTest::addRow("--help in %d MB", megabytes) << megabytes << "--help" << QByteArray("Usage: ");
+            QTest::addRow("--help-all in %d MB", megabytes) << megabytes << "--help-all" << QByteArray("Usage: ");
+        }
+    }
+
+    void questionsAreAnsweredUnderAnyLimit()
+    {
+        // They need neither a display nor the room a start needs, so no limit short of it
+        // refuses them.
+#if defined(VELKRIN_SANITIZE)
+        QSKIP("sanitizers reserve more address space than these limits");
+#else
+        QFETCH(int, megabytes);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, answer);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const Ended run = runToEnd(QStringLiteral("/bin/sh"),
+                                   {"-c", limited(megabytes, 8192) + QStringLiteral(" \"$1\""), velkrin(), question}, env);
+        QVERIFY(run.inTime);
+        QVERIFY(run.normalExit);
+        QVERIFY2(run.status == 0, run.err.constData());
+        QVERIFY2(run.out.startsWith(answer), run.out.constData());
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
 #endif
     }
 
@@ -567,6 +629,12 @@ private slots:
     }
 
 private:
+    // A shell command that starts "$0" under an address-space and a stack limit.
+    static QString limited(int megabytes, int stackKilobytes)
+    {
+        return QStringLiteral("ulimit -s %1 && ulimit -v %2 && exec \"$0\"").arg(stackKilobytes).arg(megabytes * 1024);
+    }
+
     static QProcessEnvironment offscreen(bool paintingLog = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -128,13 +128,24 @@ echo "wayland: the app id is org.example.velkrin, the menu entry's"
 
 # Maximise and fullscreen requests from the compositor (weston's Super+Shift+M and +F), to a
 # program started afresh: the window takes the size it is given, its scene stays exact at its
-# own size and the keys still move the sprite. Weston does not take the window back to its
-# own size by the same keys; the window asks for nothing of its own.
+# own size and the keys still move the sprite. Weston lifts full screen by the same key, not a
+# maximise; the window asks for nothing of its own.
 (cd "$work/elsewhere" && QT_QPA_PLATFORM=wayland exec "$bin/velkrin") 2>"$work/app2.err" &
 app_pid=$!
 expect_frame "started again" 0 0 right
 normal="$scene_x,$scene_y"
+read -r main_x main_y _ _ < <(bar 323) || fail "no title bar as wide as the window on screen"
+inset_x=$((scene_x - main_x)) inset_y=$((scene_y - main_y)) # the scene's place in its window
 click_at $((scene_x + 120)) $((scene_y + 90)) # the keyboard goes to the window clicked
+# Full screen from the window's own size: the window fills the output, so its scene is no
+# further from the output's corner than from its own; the same key lifts it again.
+xdotool key super+shift+f
+filling() { shows 0 0 right && [ "$scene_x" -le "$inset_x" ] && [ "$scene_y" -le "$inset_y" ]; }
+until_true 10 filling || fail "super+shift+f: the window did not fill the output: scene at $scene_x,$scene_y"
+echo "$label: full screen: frame exact, scene at $scene_x,$scene_y"
+xdotool key super+shift+f
+back() { shows 0 0 right && [ "$scene_x,$scene_y" = "$normal" ]; }
+until_true 10 back || fail "super+shift+f again: the window is not back at its own place: scene at $scene_x,$scene_y"
 xdotool key super+shift+m
 moved() { shows 0 0 right && [ "$scene_x,$scene_y" != "$normal" ]; }
 until_true 10 moved || fail "super+shift+m: the window did not take the maximised size"

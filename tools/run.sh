@@ -12,8 +12,23 @@ if [ "${1:-}" = --web ]; then
   cmake --build --preset web
   port=${VELKRIN_PORT:-8080}
   echo "Velkrin's page is in build/web/site, a static folder any web server can serve."
-  echo "Serving it at http://127.0.0.1:$port/ (this machine only); Ctrl+C stops."
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+  # The standard library's server, with a plain word where the port is taken instead of a traceback.
+  exec python3 -c '
+import errno, functools, http.server, sys
+port = int(sys.argv[1])
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    if error.errno == errno.EADDRINUSE:
+        sys.exit(f"error: port {port} is taken by another program. Choose another: VELKRIN_PORT=8081 bash tools/run.sh --web")
+    sys.exit(f"error: cannot serve on port {port}: {error.strerror}")
+print(f"Serving it at http://127.0.0.1:{port}/ (this machine only); Ctrl+C stops.", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+' "$port" build/web/site
 fi
 
 bash tools/install-deps.sh run

@@ -15,7 +15,7 @@ for preset in ci clang asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-# The page, built with emscripten and tested in headless chromium against the desktop's pictures.
+# The page, built with emscripten and tested in headless chromium and Firefox against the desktop's pictures.
 echo "== web =="
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"

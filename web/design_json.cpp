@@ -1,6 +1,9 @@
 #include "design_json.h"
 
+#include "picture/picture.h"
 #include "scene/forms.h"
+#include "scene/scene.h"
+#include "scene/sprite_state.h"
 
 #include <string_view>
 
@@ -86,7 +89,21 @@ const std::string& DesignJson()
         colourInto(out, forms::kHighlight);
         out += ",\"plain\":";
         colourInto(out, forms::kPlain);
-        out += ",\"timerInterval\":" + std::to_string(forms::kTimer1Interval) + "}";
+        out += ",\"timerInterval\":" + std::to_string(forms::kTimer1Interval);
+        // What the labels can come to say, so that the page can make room for the widest.
+        out += ",\"bounds\":[" + std::to_string(kMaxX) + "," + std::to_string(kMaxY) + "],\"facings\":[";
+        for (std::size_t i = 0; i < kFacings.size(); ++i) {
+            out += i == 0 ? "" : ",";
+            escapeInto(out, kFacings[i]);
+        }
+        // The picture files in the order the start needs them, and the largest worth fetching.
+        out += "],\"pictures\":[";
+        const std::vector<std::string_view> files = PictureFiles();
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            out += i == 0 ? "" : ",";
+            escapeInto(out, files[i]);
+        }
+        out += "],\"maxFileBytes\":" + std::to_string(kMaxPictureFileBytes) + "}";
         return out;
     }();
     return json;

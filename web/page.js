@@ -1,7 +1,11 @@
-// Velkrin's page. It builds the two windows from the core's design, fetches the pictures in the
-// core's order, passes keys and ticks in, and shows what the core composed; it decides nothing
-// the program decides.
+// Velkrin's page. It builds the two windows from the core's design, fetches the pictures and
+// offers them to the core in its order, passes keys and ticks in, and shows what the core
+// composed; it decides nothing the program decides. When it cannot start, it says why and what
+// to do, in place of the window.
 'use strict';
+
+// Tells the page's own fallback in index.html that this script runs.
+window.velkrinPage = true;
 
 // The virtual-key codes the core takes, by the browser's name for the key's place.
 const kNamedKeys = {
@@ -9,7 +13,11 @@ const kNamedKeys = {
     Space: 32, Escape: 27, Tab: 9, Backspace: 8, Delete: 46, Insert: 45, Home: 36, End: 35,
     PageUp: 33, PageDown: 34,
 };
-const kArrows = new Set([37, 38, 39, 40]);
+// The keys a browser scrolls the page by: here they belong to the window.
+const kScrollKeys = new Set([32, 33, 34, 35, 36, 37, 38, 39, 40]);
+// A held arrow button repeats as a held key does.
+const kRepeatDelay = 500;
+const kRepeatEvery = 33;
 
 function virtualKey(event) {
     if (event.code in kNamedKeys)
@@ -64,6 +72,8 @@ function buildControls(form, client) {
         }
         case 'label':
             element = document.createElement('span');
+            // A screen reader says the new text when it changes, without breaking in.
+            element.setAttribute('aria-live', 'polite');
             break;
         case 'text':
             element = document.createElement('textarea');
@@ -120,8 +130,12 @@ function buildWindow(form) {
             const item = document.createElement('button');
             item.id = `${form.name}.${menu.name}`;
             item.setAttribute('role', 'menuitem');
-            item.textContent = menu.caption;
-            item.accessKey = menu.caption[0].toLowerCase();
+            // Alt and the first letter, underlined, choose it, as on the desktop.
+            const key = document.createElement('span');
+            key.className = 'access-key';
+            key.textContent = menu.caption[0];
+            item.append(key, menu.caption.slice(1));
+            item.setAttribute('aria-keyshortcuts', `Alt+${menu.caption[0].toUpperCase()}`);
             bar.append(item);
         }
         window.append(bar);
@@ -136,15 +150,27 @@ function buildWindow(form) {
 
 // The labels stand at fixed places, so the widest text each can show must end, with a gap,
 // before the next begins, whatever face the browser stands in for the design face. Where it is
-// wider, the form's font steps down until they fit, as on the desktop.
-function fitLabels(window, frame, labels) {
+// wider, the form's font steps down until they fit, as on the desktop. What each can say comes
+// from the core: its prefix, then the farthest position or any facing.
+function fitLabels(window, frame, labels, design) {
     const kGap = 2;
-    const widest = [['X Pos = 208'], ['Y Pos = 144'], ['up', 'down', 'left', 'right'].map(w => `Direction = ${w}`)];
+    const [maxX, maxY] = design.bounds;
+    const prefix = name => design.frmMain.controls.find(control => control.name === name).caption;
+    const widest = [[`${prefix('Label1')}${maxX}`], [`${prefix('Label2')}${maxY}`],
+        design.facings.map(facing => `${prefix('Label3')}${facing}`)];
+    // Every text at once, each in a copy of its label, so that one layout measures them all.
+    const copies = widest.map((texts, i) => texts.map(text => {
+        const copy = labels[i].cloneNode(false);
+        copy.removeAttribute('id');
+        copy.removeAttribute('aria-live');
+        copy.setAttribute('aria-hidden', 'true');
+        copy.style.visibility = 'hidden';
+        copy.textContent = text;
+        frame.append(copy);
+        return copy;
+    }));
     const fits = () => {
-        const right = labels.map((label, i) => Math.max(...widest[i].map(text => {
-            label.textContent = text;
-            return label.offsetLeft + label.offsetWidth;
-        })));
+        const right = copies.map(texts => Math.max(...texts.map(copy => copy.offsetLeft + copy.offsetWidth)));
         return right[0] + kGap <= labels[1].offsetLeft && right[1] + kGap <= labels[2].offsetLeft
             && right[2] + kGap <= frame.clientWidth;
     };
@@ -153,184 +179,408 @@ function fitLabels(window, frame, labels) {
         points -= 0.25;
         window.style.setProperty('--form-points', `${points}pt`);
     }
-    for (const label of labels)
-        label.textContent = '';
+    for (const copy of copies.flat())
+        copy.remove();
 }
 
-function centre(element, within) {
-    const box = within.getBoundingClientRect();
-    element.style.left = `${Math.max(0, Math.round(box.left + (box.width - element.offsetWidth) / 2))}px`;
-    element.style.top = `${Math.max(0, Math.round(box.top + (box.height - element.offsetHeight) / 2))}px`;
+// The place nearest centre, in whole CSS pixels where one puts the point `offset` pixels further
+// on a whole device pixel, so that the pictures are never blended with what borders them.
+function onDevicePixels(centre, offset, ratio) {
+    const from = Math.max(0, Math.round(centre));
+    for (let d = 0; d <= 12; ++d) {
+        for (const place of [from - d, from + d]) {
+            const device = (place + offset) * ratio;
+            if (place >= 0 && Math.abs(device - Math.round(device)) < 0.001)
+                return place;
+        }
+    }
+    return Math.max(0, Math.round((centre + offset) * ratio) / ratio - offset);
+}
+
+// The page's folder as a person reads it: no percent signs for spaces and letters.
+function readableFolder() {
+    const href = new URL('.', document.baseURI).href.replace(/\/$/, '');
+    try {
+        return decodeURI(href);
+    } catch {
+        return href;
+    }
+}
+
+// Something the page needs failed: the report says what and what to do.
+class StartFailure extends Error {}
+
+function ownFileFailure(what, name, why) {
+    return new StartFailure(`Velkrin cannot start: ${what} ${name} could not be loaded from ${readableFolder()}: ${why}. `
+        + 'The page needs every file of its folder beside it: put the whole folder on the server, then load the page again.');
+}
+
+// Why a file of the page's own that arrived is not what it should be, or null.
+function sentInstead(response, bytes) {
+    if (/html/.test(response.headers.get('Content-Type') || '') || (bytes.length > 0 && bytes[0] === 0x3C))
+        return 'the server sent a web page in its place (its "not found" page, say)';
+    return null;
+}
+
+// A file index.html began fetching, taken up once, or else fetched now.
+function fetchFile(name, signal) {
+    const early = window.velkrinEarly;
+    const fetched = early?.files.get(name);
+    if (fetched) {
+        early.files.delete(name);
+        return fetched;
+    }
+    return fetch(name, {cache: 'no-cache', signal});
+}
+
+async function fetchOwn(what, name) {
+    let response;
+    try {
+        response = await fetchFile(name);
+    } catch (error) {
+        throw ownFileFailure(what, name, `it could not be fetched (${error.message})`);
+    }
+    if (!response.ok)
+        throw ownFileFailure(what, name, `the server answered ${response.status} ${response.statusText}`.trim());
+    return {response, bytes: new Uint8Array(await response.arrayBuffer())};
+}
+
+// The core, from the page's own two files, each checked on its way in.
+async function loadCore() {
+    if (location.protocol === 'file:') {
+        throw new StartFailure('Velkrin cannot start from a file opened on disk: a browser lets a page load its '
+            + 'program and pictures only from a web server. Serve the page\'s folder, for example with '
+            + '"python3 -m http.server" run in it, or "bash tools/run.sh --web" in the source, and open the address '
+            + 'it prints.');
+    }
+    if (typeof WebAssembly !== 'object') {
+        throw new StartFailure('Velkrin cannot start: this browser runs no WebAssembly, which the program is made of '
+            + '(it may be turned off in its settings). Turn it on, or open the page in a browser that runs it.');
+    }
+    const wasm = fetchOwn('its program', 'velkrin.wasm');
+    wasm.catch(() => {}); // answered below, unless the loader fails first
+    if (typeof Velkrin !== 'function') {
+        const {response, bytes} = await fetchOwn('its loader', 'velkrin.js');
+        throw ownFileFailure('its loader', 'velkrin.js', sentInstead(response, bytes) || 'it is not the page\'s loader');
+    }
+    const {response, bytes} = await wasm;
+    const magic = [0x00, 0x61, 0x73, 0x6D];
+    if (!magic.every((byte, i) => bytes[i] === byte))
+        throw ownFileFailure('its program', 'velkrin.wasm', sentInstead(response, bytes) || 'it is not WebAssembly');
+    try {
+        return await Velkrin({wasmBinary: bytes, printErr: () => {}});
+    } catch (error) {
+        throw ownFileFailure('its program', 'velkrin.wasm', `it would not start (${error.message})`);
+    }
+}
+
+// A JPEG as R, G, B, A bytes by the browser's own decoder, or null where it cannot.
+async function decodeJpeg(bytes) {
+    try {
+        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        return context.getImageData(0, 0, canvas.width, canvas.height);
+    } catch {
+        return null;
+    }
 }
 
 class Page {
     constructor(core) {
         this.core = core;
-        this.design = JSON.parse(core.UTF8ToString(core._velkrin_forms()));
+        const wrap = (name, returns, args) => core.cwrap(`velkrin_${name}`, returns, args);
+        this.api = {
+            design: wrap('design', 'string', []),
+            folder: wrap('folder', null, ['string']),
+            room: wrap('room', 'number', ['number']),
+            offer: wrap('offer', 'number', ['number', 'string', 'number', 'number']),
+            start: wrap('start', 'string', []),
+            keyDown: wrap('key_down', null, ['number', 'number']),
+            tick: wrap('tick', 'number', []),
+            boxIndex: wrap('box_index', 'number', ['string']),
+            box: wrap('box', 'number', ['number']),
+            labelText: wrap('label_text', 'string', ['number']),
+        };
+        this.design = JSON.parse(this.api.design());
         this.desktop = document.getElementById('desktop');
-        this.folder = new URL('.', document.baseURI).href.replace(/\/$/, '');
-        this.folderText = this.cString(this.folder);
+        this.api.folder(readableFolder());
         this.dialog = null;
+        this.state = 'loading';
+        this.early = []; // keys pressed before the pictures were in, for the scene once it starts
     }
 
-    cString(text) {
-        const size = this.core.lengthBytesUTF8(text) + 1;
-        const pointer = this.core._malloc(size);
-        this.core.stringToUTF8(text, pointer, size);
-        return pointer;
-    }
-
-    // Fetches the pictures one by one, in the core's order, and hands each to the core; stops at
-    // the first that fails. Then the core starts, or says why it cannot.
+    // Fetches the nine pictures at once, and offers each to the core in its order, as it comes;
+    // the first that fails in that order stops the rest. Then the core starts, or says why not.
     async loadPictures() {
-        const core = this.core;
-        const count = core._velkrin_file_count();
-        const maxBytes = core._velkrin_max_file_bytes();
-        for (let i = 0; i < count; ++i) {
-            const name = core.UTF8ToString(core._velkrin_file_name(i));
-            const failed = why => {
-                const text = this.cString(why);
-                core._velkrin_fetch_failed(i, this.folderText, text);
-                core._free(text);
-            };
-            let response;
-            try {
-                response = await fetch(name, {cache: 'no-cache'});
-            } catch (error) {
-                failed(`it could not be fetched (${error.message})`);
+        const names = this.design.pictures;
+        const stop = window.velkrinEarly?.stop || new AbortController();
+        const fetches = names.map(name => this.fetchPicture(name, stop.signal));
+        for (const [i, fetched] of fetches.entries()) {
+            const {bytes, why, decoding} = await fetched;
+            let taken;
+            if (why !== undefined) {
+                taken = this.api.offer(i, why, 0, 0);
+            } else {
+                this.core.HEAPU8.set(bytes, this.api.room(bytes.length));
+                taken = this.api.offer(i, '', 0, 0);
+                if (taken === 1)
+                    taken = this.offerDecoded(i, await (decoding || decodeJpeg(bytes)));
+            }
+            if (taken < 0) {
+                stop.abort();
                 break;
             }
+            this.loading.textContent = `Loading the pictures: ${i + 1} of ${names.length}`;
+        }
+        return this.api.start();
+    }
+
+    // A picture file's bytes, or why there are none; never a failure of its own.
+    async fetchPicture(name, signal) {
+        const maxBytes = this.design.maxFileBytes;
+        try {
+            const response = await fetchFile(name, signal);
             if (!response.ok) {
-                failed(response.status === 404 ? 'file not found'
-                    : `the server answered ${response.status} ${response.statusText}`.trim());
-                break;
+                return {why: response.status === 404 ? 'file not found'
+                    : `the server answered ${response.status} ${response.statusText}`.trim()};
             }
             if (Number(response.headers.get('Content-Length') || 0) > maxBytes) {
-                failed(`file too large: more than ${maxBytes} bytes`);
-                break;
+                response.body?.cancel();
+                return {why: `file too large: more than ${maxBytes} bytes`};
             }
             const bytes = new Uint8Array(await response.arrayBuffer());
-            if (bytes.length > maxBytes) {
-                failed(`file too large: more than ${maxBytes} bytes`);
-                break;
-            }
-            core.HEAPU8.set(bytes, core._velkrin_incoming(bytes.length));
-            const taken = core._velkrin_offer(i, this.folderText);
-            if (taken < 0)
-                break;
-            if (taken === 1 && !await this.decodeJpeg(i, bytes))
-                break;
+            if (bytes.length > maxBytes)
+                return {why: `file too large: more than ${maxBytes} bytes`};
+            // What looks like a JPEG the browser begins decoding at once; its pixels are offered
+            // only if the core's walk of the file passes.
+            const looksJpeg = bytes[0] === 0xFF && bytes[1] === 0xD8;
+            return {bytes, decoding: looksJpeg ? decodeJpeg(bytes) : null};
+        } catch (error) {
+            return {why: `it could not be fetched (${error.message})`};
         }
-        return core._velkrin_start(this.folderText) === 0;
     }
 
-    // The browser's own decoder finishes a JPEG the core has walked.
-    async decodeJpeg(index, bytes) {
-        const core = this.core;
-        let pixels = null;
-        try {
-            const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
-                {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-            const context = canvas.getContext('2d');
-            context.drawImage(bitmap, 0, 0);
-            pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
-            bitmap.close();
-        } catch {
-            pixels = null;
-        }
-        const width = pixels ? pixels.width : 0;
-        const height = pixels ? pixels.height : 0;
-        const room = core._velkrin_incoming(width * height * 4);
+    // The browser's decoding of a JPEG the core has walked; the core checks its size.
+    offerDecoded(index, pixels) {
+        const width = pixels ? pixels.width : 1;
+        const height = pixels ? pixels.height : 1;
+        const room = this.api.room(pixels ? width * height * 4 : 0);
         if (pixels)
-            core.HEAPU8.set(pixels.data, room);
-        return core._velkrin_decoded(index, this.folderText, width, height) === 0;
+            this.core.HEAPU8.set(pixels.data, room);
+        return this.api.offer(index, '', width, height);
     }
 
-    showReport() {
-        const report = document.createElement('div');
-        report.id = 'report';
-        report.setAttribute('role', 'alert');
-        report.textContent = this.core.UTF8ToString(this.core._velkrin_report());
-        this.desktop.replaceChildren(report);
-    }
-
-    // The main window, built before the pictures load as the desktop builds it before its Load.
+    // The main window, built before the pictures load as the desktop builds it before its Load,
+    // with word over the scene that they are on their way.
     buildMain() {
         const form = this.design.frmMain;
         document.title = form.caption;
-        const {window, controls} = buildWindow(form);
+        const {window, client, controls} = buildWindow(form);
         this.main = window;
+        // Where the focus goes back when the dialog closes: the window, not its menu item,
+        // which Enter or Space would press again.
+        window.tabIndex = -1;
         this.controls = controls;
-        this.desktop.append(window);
         this.labels = ['Label1', 'Label2', 'Label3'].map(name => controls.get(name));
-        fitLabels(window, controls.get('Frame1'), this.labels);
-        centre(window, this.desktop);
-        window.querySelector('[role=menuitem]').addEventListener('click', () => this.mnuAuthorClick());
+        const sceneCanvas = controls.get('picBack0');
+        this.loading = document.createElement('div');
+        this.loading.id = 'loading';
+        this.loading.className = 'loading';
+        this.loading.setAttribute('role', 'status');
+        this.loading.textContent = 'Loading the pictures…';
+        for (const side of ['left', 'top', 'width', 'height'])
+            this.loading.style[side] = sceneCanvas.style[side];
+        client.append(this.loading);
+        this.desktop.replaceChildren(window);
+        fitLabels(window, controls.get('Frame1'), this.labels, this.design);
+        this.menuItem = window.querySelector('[role=menuitem]');
+        this.menuKey = this.menuItem.textContent[0].toUpperCase().charCodeAt(0);
+        this.menuItem.addEventListener('click', () => this.mnuAuthorClick());
+        this.buildArrowPad();
+        this.place();
+        addEventListener('resize', () => this.place());
+        this.watchPixelRatio();
+        addEventListener('keydown', event => this.FormKeyDown(event), {capture: true});
+    }
+
+    // Four arrow buttons beside the window for a touch screen (the style shows them only where
+    // the main pointer is coarse): a tap is a key press, and a button held repeats.
+    buildArrowPad() {
+        const pad = document.createElement('div');
+        pad.id = 'arrows';
+        pad.className = 'arrow-pad';
+        pad.setAttribute('role', 'group');
+        pad.setAttribute('aria-label', 'Arrow keys');
+        for (const [name, code, symbol] of [['Up', 38, '▲'], ['Left', 37, '◀'], ['Right', 39, '▶'], ['Down', 40, '▼']]) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.className = `arrow ${name.toLowerCase()}`;
+            button.textContent = symbol;
+            button.tabIndex = -1;
+            button.setAttribute('aria-label', name);
+            this.holdToRepeat(button, code);
+            pad.append(button);
+        }
+        this.desktop.append(pad);
+        this.pad = pad;
+    }
+
+    holdToRepeat(button, code) {
+        let timer = null;
+        let pointer = false;
+        const stop = () => {
+            clearTimeout(timer);
+            timer = null;
+        };
+        const repeat = delay => {
+            timer = setTimeout(() => {
+                this.keyDown(code, 0);
+                repeat(kRepeatEvery);
+            }, delay);
+        };
+        button.addEventListener('pointerdown', event => {
+            event.preventDefault(); // no focus, no selection, no long-press menu
+            pointer = true;
+            button.setPointerCapture(event.pointerId);
+            stop();
+            this.keyDown(code, 0);
+            repeat(kRepeatDelay);
+        });
+        for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+            button.addEventListener(type, stop);
+        // A screen reader presses a button with a click alone.
+        button.addEventListener('click', () => {
+            if (!pointer)
+                this.keyDown(code, 0);
+            pointer = false;
+        });
+        button.addEventListener('contextmenu', event => event.preventDefault());
+    }
+
+    // The window centred in the viewport, whatever its size, zoom or turn, with its pictures on
+    // whole device pixels; the arrows beside it where there is room, under it where not; the
+    // dialog centred on it.
+    place() {
+        // Where the window stood, scroll bars may have come or gone; then the viewport is
+        // another, and the window goes to its centre.
+        const view = document.documentElement;
+        for (let tries = 0; tries < 3; ++tries) {
+            const size = [view.clientWidth, view.clientHeight];
+            this.placeOnce();
+            if (size[0] === view.clientWidth && size[1] === view.clientHeight)
+                break;
+        }
+    }
+
+    placeOnce() {
+        const ratio = devicePixelRatio || 1;
+        const view = document.documentElement;
+        const main = this.main;
+        const scene = this.controls.get('picBack0').getBoundingClientRect();
+        const frame = main.getBoundingClientRect();
+        const offset = [scene.left - frame.left, scene.top - frame.top].map(n => Math.round(n * 64) / 64);
+        const left = onDevicePixels((view.clientWidth - main.offsetWidth) / 2, offset[0], ratio);
+        const top = onDevicePixels((view.clientHeight - main.offsetHeight) / 2, offset[1], ratio);
+        main.style.left = `${left}px`;
+        main.style.top = `${top}px`;
+        if (this.pad.offsetWidth > 0) {
+            const kGap = 16;
+            const [width, height] = [this.pad.offsetWidth, this.pad.offsetHeight];
+            const beside = left + main.offsetWidth + kGap + width <= view.clientWidth;
+            this.pad.style.left = `${Math.round(beside ? left + main.offsetWidth + kGap : left + (main.offsetWidth - width) / 2)}px`;
+            this.pad.style.top = `${Math.round(beside ? top + (main.offsetHeight - height) / 2 : top + main.offsetHeight + kGap)}px`;
+        }
+        if (this.dialog)
+            this.dialog.place();
+    }
+
+    // Zoom and a move to another screen change the ratio, not always the viewport.
+    watchPixelRatio() {
+        matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+            this.place();
+            this.watchPixelRatio();
+        }, {once: true});
     }
 
     // Each canvas takes its picture's size, and the picture; then the scene is shown as it changes.
     showPictures() {
-        const core = this.core;
         this.boxes = [];
         for (const [name, canvas] of this.controls) {
             if (canvas.tagName !== 'CANVAS')
                 continue;
-            const text = this.cString(name);
-            const index = core._velkrin_box_index(text);
-            core._free(text);
-            canvas.width = core._velkrin_box_width(index);
-            canvas.height = core._velkrin_box_height(index);
-            canvas.style.width = `${canvas.width}px`;
-            canvas.style.height = `${canvas.height}px`;
-            this.boxes.push({index, canvas, context: canvas.getContext('2d'), image: null});
-            this.present(this.boxes.at(-1));
+            const box = {index: this.api.boxIndex(name), canvas, context: canvas.getContext('2d'), image: null};
+            this.boxes.push(box);
+            this.present(box);
         }
         this.scene = this.boxes.find(box => box.canvas.dataset.name === 'picBack0');
+        this.loading.remove();
+        this.place();
     }
 
     // Puts on the canvas what changed in the box since the last time, and only that.
     present(box) {
         const core = this.core;
-        const dirty = core._velkrin_box_dirty(box.index) >> 2;
+        const at = this.api.box(box.index) >> 2;
         const heap = core.HEAP32;
-        const width = heap[dirty + 2];
-        const height = heap[dirty + 3];
-        if (width <= 0 || height <= 0)
+        const [width, height] = [heap[at], heap[at + 1]];
+        if (box.canvas.width !== width || box.canvas.height !== height) {
+            box.canvas.width = width;
+            box.canvas.height = height;
+            box.canvas.style.width = `${width}px`;
+            box.canvas.style.height = `${height}px`;
+            box.image = null;
+        }
+        const [x, y, dirtyWidth, dirtyHeight] = [heap[at + 3], heap[at + 4], heap[at + 5], heap[at + 6]];
+        if (dirtyWidth <= 0 || dirtyHeight <= 0)
             return;
         // Memory that grows leaves older views detached.
         if (box.image === null || box.image.data.buffer !== core.HEAPU8.buffer) {
-            const size = box.canvas.width * box.canvas.height * 4;
-            box.image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._velkrin_box_rgba(box.index), size),
-                box.canvas.width, box.canvas.height);
+            box.image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, heap[at + 2], width * height * 4),
+                width, height);
         }
-        box.context.putImageData(box.image, 0, 0, heap[dirty], heap[dirty + 1], width, height);
+        box.context.putImageData(box.image, 0, 0, x, y, dirtyWidth, dirtyHeight);
     }
 
     Timer1Timer() {
-        const changed = this.core._velkrin_tick();
+        const changed = this.api.tick();
         this.present(this.scene);
         for (let i = 0; i < 3; ++i) {
-            if (changed & (2 << i))
-                this.labels[i].textContent = this.core.UTF8ToString(this.core._velkrin_label_text(i));
+            if (changed & (1 << i))
+                this.labels[i].textContent = this.api.labelText(i);
         }
     }
 
     // The page sees every key first, whichever element has the focus.
     FormKeyDown(event) {
+        if (this.state === 'failed')
+            return;
         const code = virtualKey(event);
         if (this.dialog) {
-            if (code === 13) {
-                event.preventDefault();
-                this.dialog.cmdOkClick();
-            } else if (code === 27 || (kArrows.has(code) && event.target.tagName !== 'TEXTAREA')) {
-                event.preventDefault(); // no way out, and no scrolling of the page
-            }
+            this.dialog.keyDown(event, code);
             return;
         }
-        this.core._velkrin_key_down(code, shiftState(event));
-        if (kArrows.has(code))
-            event.preventDefault(); // the arrows belong to the sprite
+        if (event.altKey && !event.ctrlKey && code === this.menuKey) {
+            event.preventDefault();
+            this.mnuAuthorClick();
+            return;
+        }
+        // Space still presses a button that has the focus; nothing scrolls the page.
+        if (kScrollKeys.has(code) && !(code === 32 && event.target.tagName === 'BUTTON'))
+            event.preventDefault();
+        this.keyDown(code, shiftState(event));
+    }
+
+    keyDown(code, shift) {
+        if (this.dialog)
+            return;
+        if (this.state === 'running')
+            this.api.keyDown(code, shift);
+        else if (this.state === 'loading')
+            this.early.push([code, shift]);
     }
 
     mnuAuthorClick() {
@@ -340,12 +590,16 @@ class Page {
 
     async run() {
         this.buildMain();
-        if (!await this.loadPictures()) {
-            this.showReport();
+        const report = await this.loadPictures();
+        if (report) {
+            this.state = 'failed';
+            cannotStart(report);
             return;
         }
+        this.state = 'running';
+        for (const [code, shift] of this.early.splice(0))
+            this.api.keyDown(code, shift);
         this.showPictures();
-        window.addEventListener('keydown', event => this.FormKeyDown(event), {capture: true});
         setInterval(() => this.Timer1Timer(), this.design.timerInterval);
         document.body.dataset.state = 'running';
     }
@@ -368,13 +622,40 @@ class About {
         this.shade = document.createElement('div');
         this.shade.className = 'modal-shade';
         page.main.inert = true;
+        page.pad.inert = true;
         page.desktop.append(this.shade, window);
-        centre(window, page.main);
+        this.place();
         for (const frame of ['Frame1', 'Frame2'])
             controls.get(frame).addEventListener('mousemove', event => this.frameMouseMove(frame, event));
         const cmdOk = controls.get('cmdOk');
         cmdOk.addEventListener('click', () => this.cmdOkClick());
         cmdOk.focus();
+    }
+
+    // Centred on the main window, on whole device pixels, never off the top or left.
+    place() {
+        const main = this.page.main;
+        const ratio = devicePixelRatio || 1;
+        this.window.style.left = `${onDevicePixels(main.offsetLeft + (main.offsetWidth - this.window.offsetWidth) / 2, 0, ratio)}px`;
+        this.window.style.top = `${onDevicePixels(main.offsetTop + (main.offsetHeight - this.window.offsetHeight) / 2, 0, ratio)}px`;
+    }
+
+    // Enter presses "Bye " wherever the focus is; Tab goes round the dialog's own controls and
+    // never out of the page; Escape and the keys that scroll the page do nothing but in a text.
+    keyDown(event, code) {
+        const target = event.target.tagName;
+        if (code === 13) {
+            event.preventDefault();
+            this.cmdOkClick();
+        } else if (code === 9 && !event.ctrlKey && !event.altKey) {
+            event.preventDefault();
+            const ring = [...this.window.querySelectorAll('textarea, button')];
+            const at = ring.indexOf(document.activeElement);
+            const step = event.shiftKey ? -1 : 1;
+            ring[at < 0 ? 0 : (at + step + ring.length) % ring.length].focus();
+        } else if (code === 27 || (kScrollKeys.has(code) && target !== 'TEXTAREA' && !(code === 32 && target === 'BUTTON'))) {
+            event.preventDefault();
+        }
     }
 
     // Only the frame's own area counts: its border, caption and margins, not its text box.
@@ -401,9 +682,27 @@ class About {
         this.window.remove();
         this.shade.remove();
         this.page.main.inert = false;
+        this.page.pad.inert = false;
         this.page.dialog = null;
-        this.page.main.querySelector('[role=menuitem]').focus();
+        this.page.main.focus({preventScroll: true});
     }
 }
 
-Velkrin().then(core => new Page(core).run());
+// Every failure to start ends here, in words, in place of the window.
+function cannotStart(text) {
+    const report = document.createElement('p');
+    report.id = 'report';
+    report.setAttribute('role', 'alert');
+    report.textContent = text;
+    document.getElementById('desktop').replaceChildren(report);
+    document.body.dataset.state = 'failed';
+}
+
+(async () => {
+    try {
+        await new Page(await loadCore()).run();
+    } catch (error) {
+        cannotStart(error instanceof StartFailure ? error.message
+            : `Velkrin stopped on a fault of its own: ${error.message}. Load the page again; the browser's console says more.`);
+    }
+})();

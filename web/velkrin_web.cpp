@@ -1,6 +1,8 @@
 // The page's side of the core. The page shows controls and passes events in; everything the
 // program decides (the design, the load order and its report, movement, composition, the
-// labels' texts) is the core's, reached through the calls below.
+// labels' texts) is the core's, reached through the calls below. Strings cross as the runtime's
+// cwrap passes them; a file's bytes, or a picture's pixels, are written into the room the core
+// gives.
 
 #include "canvas_controls.h"
 #include "design_json.h"
@@ -13,49 +15,95 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace velkrin {
 namespace {
 
 constexpr const forms::Form& kMain = forms::frmMain;
-constexpr std::array kBoxNames{"picBack0",  "picBack1", "picLeft0", "picLeft1", "picRight0",
-                               "picRight1", "picUp0",   "picUp1",   "picDown0", "picDown1"};
+
+// The ten picture boxes by their names in the design, and where each stands in the scene's controls.
+struct BoxSlot {
+    std::string_view name;
+    std::array<PictureBox*, 2> SceneControls::*pair;
+    std::size_t element;
+};
+
+constexpr std::array<BoxSlot, 10> kBoxes{{
+    {"picBack0", &SceneControls::picBack, 0},
+    {"picBack1", &SceneControls::picBack, 1},
+    {"picLeft0", &SceneControls::picLeft, 0},
+    {"picLeft1", &SceneControls::picLeft, 1},
+    {"picRight0", &SceneControls::picRight, 0},
+    {"picRight1", &SceneControls::picRight, 1},
+    {"picUp0", &SceneControls::picUp, 0},
+    {"picUp1", &SceneControls::picUp, 1},
+    {"picDown0", &SceneControls::picDown, 0},
+    {"picDown1", &SceneControls::picDown, 1},
+}};
+
+// Each is a picture box of the design, so a misspelt name does not build.
+static_assert([] {
+    for (const BoxSlot& slot : kBoxes) {
+        if (std::find_if(kMain.controls.begin(), kMain.controls.end(), [&slot](const forms::Control& c) {
+                return c.name == slot.name && c.kind == forms::Kind::PictureBox;
+            }) == kMain.controls.end())
+            return false;
+    }
+    return true;
+}());
+
+// A page the server sent in place of a picture: markup, where a picture's first byte never is.
+bool looksLikeWebPage(std::span<const std::uint8_t> bytes)
+{
+    const auto first = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t c) {
+        return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 0xEF && c != 0xBB && c != 0xBF;
+    });
+    return first != bytes.end() && *first == '<';
+}
 
 struct Program {
     SpriteState state;
-    std::array<CanvasPictureBox, kBoxNames.size()> boxes;
+    std::array<CanvasPictureBox, kBoxes.size()> boxes;
     std::array<TextLabel, 3> labels{TextLabel(kMain["Label1"].caption), TextLabel(kMain["Label2"].caption),
                                     TextLabel(kMain["Label3"].caption)};
-    SceneControls controls{
-        .picBack = {&boxes[0], &boxes[1]},
-        .picUp = {&boxes[6], &boxes[7]},
-        .picDown = {&boxes[8], &boxes[9]},
-        .picLeft = {&boxes[2], &boxes[3]},
-        .picRight = {&boxes[4], &boxes[5]},
-        .Label1 = &labels[0],
-        .Label2 = &labels[1],
-        .Label3 = &labels[2],
-    };
-    std::vector<std::string> files = [] {
-        const std::vector<std::string_view> names = PictureFiles();
-        return std::vector<std::string>(names.begin(), names.end());
+    SceneControls controls = [this] {
+        SceneControls c{.Label1 = &labels[0], .Label2 = &labels[1], .Label3 = &labels[2]};
+        for (std::size_t i = 0; i < kBoxes.size(); ++i)
+            (c.*kBoxes[i].pair)[kBoxes[i].element] = &boxes[i];
+        return c;
     }();
-    // What became of each file the page fetched: a picture, or why not.
-    std::map<std::string, std::variant<Surface, LoadError>, std::less<>> fetched;
-    std::vector<std::uint8_t> incoming;
+    std::vector<std::string_view> files = PictureFiles();
+    // The page's folder as a person reads it, which every report names.
+    std::string folder;
+    // What became of each file the page offered: a picture, or why not.
+    std::vector<std::variant<std::monostate, Surface, LoadError>> offered
+        = std::vector<std::variant<std::monostate, Surface, LoadError>>(files.size());
+    std::vector<std::uint8_t> room;
     JpegFrame pendingJpeg;
     bool running = false;
     std::string report;
+
+    LoadError error(std::size_t file, std::string reason) const
+    {
+        return LoadError{std::filesystem::path(folder) / files[file], std::move(reason)};
+    }
 };
 
 Program& program()
 {
     static Program p;
     return p;
+}
+
+// The desktop's report, but for where the page looks.
+std::string describe(const LoadError& error)
+{
+    return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
+        + ". Velkrin looks for its nine pictures beside the page, in " + error.path.parent_path().string() + ".";
 }
 
 } // namespace
@@ -65,124 +113,99 @@ using velkrin::program;
 
 extern "C" {
 
-// Both windows' design, and the highlight's two colours, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* velkrin_forms()
+// Both windows' design, the highlight's two colours, what the labels can say and the picture
+// files in the order the start needs them, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* velkrin_design()
 {
     return velkrin::DesignJson().c_str();
 }
 
-// The picture files, in the order the start needs them: the page fetches them in this order
-// and stops at the first that fails.
-EMSCRIPTEN_KEEPALIVE int velkrin_file_count()
+// The folder the page and its pictures came from, as the reports name it.
+EMSCRIPTEN_KEEPALIVE void velkrin_folder(const char* folder)
 {
-    return static_cast<int>(program().files.size());
+    program().folder = folder;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* velkrin_file_name(int index)
+// Room for what the page offers next: a file's bytes, or a decoded picture's R, G, B, A bytes.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* velkrin_room(int size)
 {
-    return program().files.at(static_cast<std::size_t>(index)).c_str();
+    program().room.assign(static_cast<std::size_t>(size), 0);
+    return program().room.data();
 }
 
-// The largest file worth fetching whole.
-EMSCRIPTEN_KEEPALIVE double velkrin_max_file_bytes()
-{
-    return static_cast<double>(velkrin::kMaxPictureFileBytes);
-}
-
-// Room for a file's bytes, or for a decoded picture's R, G, B, A bytes, that the page writes.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* velkrin_incoming(int size)
-{
-    program().incoming.assign(static_cast<std::size_t>(size), 0);
-    return program().incoming.data();
-}
-
-// The file could not be fetched; why, in words.
-EMSCRIPTEN_KEEPALIVE void velkrin_fetch_failed(int index, const char* folder, const char* why)
-{
-    const std::string& name = program().files.at(static_cast<std::size_t>(index));
-    program().fetched.insert_or_assign(name, velkrin::LoadError{std::filesystem::path(folder) / name, why});
-}
-
-// Takes the file's bytes from the incoming room. 0: read whole; 1: a JPEG, walked, whose
-// R, G, B, A pixels the page must decode and hand in next; -1: refused.
-EMSCRIPTEN_KEEPALIVE int velkrin_offer(int index, const char* folder)
+// The page offers picture file `index`: with `why` empty, its bytes in the room (width and
+// height 0), or the browser's decoding of the JPEG last offered, width × height R, G, B, A
+// bytes; otherwise why it could not be fetched. 1: a JPEG, walked, whose decoding the page must
+// offer next; 0: taken; -1: refused.
+EMSCRIPTEN_KEEPALIVE int velkrin_offer(int index, const char* why, int width, int height)
 {
     auto& p = program();
-    const std::string& name = p.files.at(static_cast<std::size_t>(index));
-    auto read = velkrin::ReadPicture(p.incoming);
-    std::vector<std::uint8_t>().swap(p.incoming);
+    const auto file = static_cast<std::size_t>(index);
+    auto& offered = p.offered.at(file);
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(p.room);
+    if (*why != '\0') {
+        offered = p.error(file, why);
+        return -1;
+    }
+    if (width > 0 || height > 0) {
+        const auto want = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        if (width != p.pendingJpeg.width || height != p.pendingJpeg.height || bytes.size() != want) {
+            offered = p.error(file, "not a valid picture: its picture data cannot be decoded");
+            return -1;
+        }
+        velkrin::Surface surface(width, height);
+        const std::uint8_t* from = bytes.data();
+        for (int y = 0; y < height; ++y) {
+            for (std::uint32_t& pixel : surface.row(y)) {
+                pixel = 0xFF000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
+                from += 4;
+            }
+        }
+        offered = std::move(surface);
+        return 0;
+    }
+    auto read = velkrin::ReadPicture(bytes);
     if (auto* error = std::get_if<velkrin::PictureError>(&read)) {
-        p.fetched.insert_or_assign(name, velkrin::LoadError{std::filesystem::path(folder) / name, error->reason});
+        offered = p.error(file, velkrin::looksLikeWebPage(bytes)
+                                    ? "not a valid picture: it is a web page, not a BMP or a JPEG file; the server "
+                                      "probably sent a page (its \"not found\" page, say) in place of the picture"
+                                    : error->reason);
         return -1;
     }
     if (auto* frame = std::get_if<velkrin::JpegFrame>(&read)) {
         p.pendingJpeg = *frame;
         return 1;
     }
-    p.fetched.insert_or_assign(name, std::move(std::get<velkrin::Surface>(read)));
+    offered = std::move(std::get<velkrin::Surface>(read));
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int velkrin_jpeg_width()
-{
-    return program().pendingJpeg.width;
-}
-
-EMSCRIPTEN_KEEPALIVE int velkrin_jpeg_height()
-{
-    return program().pendingJpeg.height;
-}
-
-// The browser decoded the JPEG into the incoming room, at the given size; 0 when it is the
-// size the file's frame gives, -1 otherwise.
-EMSCRIPTEN_KEEPALIVE int velkrin_decoded(int index, const char* folder, int width, int height)
-{
-    auto& p = program();
-    const std::string& name = p.files.at(static_cast<std::size_t>(index));
-    const auto want = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    if (width != p.pendingJpeg.width || height != p.pendingJpeg.height || p.incoming.size() != want) {
-        p.fetched.insert_or_assign(name,
-                                   velkrin::LoadError{std::filesystem::path(folder) / name,
-                                                      "not a valid picture: its picture data cannot be decoded"});
-        return -1;
-    }
-    velkrin::Surface surface(width, height);
-    const std::uint8_t* from = p.incoming.data();
-    for (int y = 0; y < height; ++y) {
-        for (std::uint32_t& pixel : surface.row(y)) {
-            pixel = 0xFF000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
-            from += 4;
-        }
-    }
-    std::vector<std::uint8_t>().swap(p.incoming);
-    p.fetched.insert_or_assign(name, std::move(surface));
-    return 0;
-}
-
-// Loads the pictures fetched from folder into the boxes, in the design's order, and sets the
-// start state: 0 when the program runs, -1 with the report otherwise.
-EMSCRIPTEN_KEEPALIVE int velkrin_start(const char* folder)
+// Loads the pictures offered into the boxes, in the design's order, and sets the start state:
+// empty when the program runs, the report otherwise. A file never offered was not found.
+EMSCRIPTEN_KEEPALIVE const char* velkrin_start()
 {
     auto& p = program();
     const velkrin::PictureLoader load
         = [&p](const std::filesystem::path& path) -> std::variant<velkrin::Surface, velkrin::LoadError> {
-        const auto found = p.fetched.find(path.filename().string());
-        if (found == p.fetched.end())
-            return velkrin::LoadError{path, "file not found"};
-        return found->second;
+        const auto name = path.filename().string();
+        const auto file = static_cast<std::size_t>(std::find(p.files.begin(), p.files.end(), name) - p.files.begin());
+        if (file < p.files.size()) {
+            if (const auto* picture = std::get_if<velkrin::Surface>(&p.offered[file]))
+                return *picture;
+            if (const auto* error = std::get_if<velkrin::LoadError>(&p.offered[file]))
+                return *error;
+        }
+        return velkrin::LoadError{path, "file not found"};
     };
-    if (const auto error = velkrin::StartScene(p.state, p.controls, folder, load)) {
-        p.report = velkrin::DescribeLoadError(*error);
-        return -1;
+    if (const auto error = velkrin::StartScene(p.state, p.controls, p.folder, load)) {
+        p.report = velkrin::describe(*error);
+        return p.report.c_str();
     }
-    p.fetched.clear();
+    p.offered.assign(p.files.size(), std::monostate{});
     p.running = true;
-    return 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* velkrin_report()
-{
-    return program().report.c_str();
+    p.report.clear();
+    return p.report.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void velkrin_key_down(int keyCode, int shift)
@@ -191,8 +214,9 @@ EMSCRIPTEN_KEEPALIVE void velkrin_key_down(int keyCode, int shift)
         velkrin::MoveSprite(program().state, static_cast<std::int16_t>(keyCode), shift);
 }
 
-// One tick of Timer1: the whole frame composed, what changed refreshed. Returns what the page
-// must show again: 1 the scene, 2, 4 and 8 the three labels.
+// One tick of Timer1: the whole frame composed, what changed refreshed. Returns which labels
+// the page must show again, 1, 2 and 4 for the three; the scene's change the page reads from
+// its box.
 EMSCRIPTEN_KEEPALIVE int velkrin_tick()
 {
     auto& p = program();
@@ -201,40 +225,33 @@ EMSCRIPTEN_KEEPALIVE int velkrin_tick()
     velkrin::DrawScene(p.state, p.controls);
     int changed = 0;
     for (std::size_t i = 0; i < p.labels.size(); ++i)
-        changed |= p.labels[i].takeChanged() ? 2 << i : 0;
+        changed |= p.labels[i].takeChanged() ? 1 << i : 0;
     return changed;
 }
 
+// The box of that name in the design, or -1.
 EMSCRIPTEN_KEEPALIVE int velkrin_box_index(const char* name)
 {
-    const auto found = std::find(velkrin::kBoxNames.begin(), velkrin::kBoxNames.end(), std::string_view(name));
-    return found == velkrin::kBoxNames.end() ? -1 : static_cast<int>(found - velkrin::kBoxNames.begin());
+    const auto found = std::find_if(velkrin::kBoxes.begin(), velkrin::kBoxes.end(),
+                                    [name](const velkrin::BoxSlot& slot) { return slot.name == name; });
+    return found == velkrin::kBoxes.end() ? -1 : static_cast<int>(found - velkrin::kBoxes.begin());
 }
 
-EMSCRIPTEN_KEEPALIVE int velkrin_box_width(int box)
+// A box as the page shows it: width, height, where its R, G, B, A bytes are, and what changed
+// since the page last asked (x, y, width, height; empty when nothing did), which it forgets.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* velkrin_box(int index)
 {
-    return program().boxes.at(static_cast<std::size_t>(box)).Image().width();
-}
-
-EMSCRIPTEN_KEEPALIVE int velkrin_box_height(int box)
-{
-    return program().boxes.at(static_cast<std::size_t>(box)).Image().height();
-}
-
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* velkrin_box_rgba(int box)
-{
-    return program().boxes.at(static_cast<std::size_t>(box)).rgba();
-}
-
-// What of the box changed since the page last asked, as x, y, width and height; empty when
-// nothing did.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* velkrin_box_dirty(int box)
-{
-    static std::array<std::int32_t, 4> rect{};
-    const velkrin::Rect dirty = program().boxes.at(static_cast<std::size_t>(box)).takeDirty();
-    rect = {static_cast<std::int32_t>(dirty.x), static_cast<std::int32_t>(dirty.y),
-            static_cast<std::int32_t>(dirty.width), static_cast<std::int32_t>(dirty.height)};
-    return rect.data();
+    static std::array<std::int32_t, 7> shown{};
+    auto& box = program().boxes.at(static_cast<std::size_t>(index));
+    const velkrin::Rect dirty = box.takeDirty();
+    shown = {box.Image().width(),
+             box.Image().height(),
+             static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(box.rgba())),
+             static_cast<std::int32_t>(dirty.x),
+             static_cast<std::int32_t>(dirty.y),
+             static_cast<std::int32_t>(dirty.width),
+             static_cast<std::int32_t>(dirty.height)};
+    return shown.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velkrin_label_text(int label)

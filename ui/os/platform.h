@@ -19,8 +19,15 @@ namespace velkrin {
 // its place. Call first of all, before anything opens a file.
 void MakeStandardDescriptorsSafe();
 
+// Keeps every thread's allocations in the one allocation arena the program's own thread uses.
+// Call before the toolkit starts a thread.
+void ShareOneAllocationArena();
+
 // The most address space the process may take (ulimit -v), in bytes; none when unlimited.
 [[nodiscard]] std::optional<std::uint64_t> AddressSpaceLimit();
+
+// The address space each thread the toolkit starts reserves for its stack, in bytes.
+[[nodiscard]] std::uint64_t ThreadStackSize();
 
 // The directory that holds the running executable, with symbolic links resolved and its name
 // byte for byte; never the working directory. Empty when the system cannot say.

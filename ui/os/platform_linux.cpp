@@ -1,6 +1,8 @@
 #include "platform.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,12 +83,33 @@ void MakeStandardDescriptorsSafe()
     }
 }
 
+void ShareOneAllocationArena()
+{
+    // glibc gives each thread that allocates an arena of its own, reserving 64 MB of address
+    // space apiece; the toolkit's helper threads allocate little, and all the work is on one
+    // thread, so they reserved most of what a start took and bought nothing.
+    ::mallopt(M_ARENA_MAX, 1);
+}
+
 std::optional<std::uint64_t> AddressSpaceLimit()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::nullopt;
     return limit.rlim_cur;
+}
+
+std::uint64_t ThreadStackSize()
+{
+    // The C library's default for a new thread: the stack limit (ulimit -s), or its own size
+    // when that is unlimited.
+    pthread_attr_t attributes;
+    std::size_t size = 0;
+    if (::pthread_getattr_default_np(&attributes) == 0) {
+        ::pthread_attr_getstacksize(&attributes, &size);
+        ::pthread_attr_destroy(&attributes);
+    }
+    return size;
 }
 
 std::optional<std::filesystem::path> ExecutableDirectory()

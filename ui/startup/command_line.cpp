@@ -48,6 +48,8 @@ CommandLine::CommandLine(int argc, char* argv[])
         if (platform_.empty()) {
             if ((arg == "-platform" || arg == "--platform") && i + 1 < argc)
                 platform_ = argv[i + 1];
+            else if (arg == "-platform" || arg == "--platform")
+                valueless_ = arg;
             for (const std::string_view prefix : {"-platform=", "--platform="}) {
                 if (arg.starts_with(prefix))
                     platform_ = arg.substr(prefix.size());
@@ -85,6 +87,17 @@ void CommandLine::Answer() const
         answer();
     }
     std::exit(EXIT_SUCCESS); // the parser has ended the program already; this is never reached
+}
+
+void CommandLine::RefuseOptionWithoutValue() const
+{
+    // The toolkit drops a -platform that has nothing after it and starts on whatever display it
+    // finds, which may not be the one that was meant.
+    if (valueless_.empty())
+        return;
+    std::fprintf(stderr, "velkrin: %s needs the name of a window system after it (xcb or wayland); see velkrin --help\n",
+                 valueless_.c_str());
+    std::exit(EXIT_FAILURE);
 }
 
 void CommandLine::RefuseLeftovers(const QStringList& arguments) const

@@ -22,6 +22,9 @@ public:
     // Answers the question on stdout and ends the program. Needs no display.
     [[noreturn]] void Answer() const;
 
+    // Ends the program with a message when -platform is the last argument, with no value.
+    void RefuseOptionWithoutValue() const;
+
     // Ends the program with a message when anything is left of the arguments once the toolkit
     // has taken its own.
     void RefuseLeftovers(const QStringList& arguments) const;
@@ -31,6 +34,7 @@ private:
     Question question_ = Question::None;
     std::string asked_; // the question as it was written
     std::string platform_;
+    std::string valueless_; // -platform as written, where nothing follows it
 };
 
 } // namespace velkrin

@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     const velkrin::CommandLine commandLine(argc, argv);
     if (commandLine.question() != velkrin::CommandLine::Question::None)
         commandLine.Answer();
+    commandLine.RefuseOptionWithoutValue();
+    velkrin::RefuseShortAddressSpace();
 
     velkrin::DisplayCheck display(commandLine);
     velkrin::Application app(argc, argv);

@@ -33,33 +33,41 @@ namespace {
     std::abort();
 }
 
-// Below this much address space the start fails wherever the toolkit first meets the limit,
-// differently from one start to the next: a display plugin that will not load (and looks like a
-// missing display), a keyboard map not made (a window that takes no keys), a thread not
-// started, a font list cut short. A start reserves up to about 810 MB (on Wayland; 740 under
-// X11), most of it for its ten threads' stacks and allocation arenas, of which it touches some
-// 30 MB; with 1 GB it has never failed.
-constexpr std::uint64_t kLeastAddressSpace = std::uint64_t{1} << 30;
+// Below what a start needs, it fails wherever the toolkit first meets the limit, differently
+// from one start to the next: a display plugin that will not load (and looks like a missing
+// display), a keyboard map not made (a window that takes no keys), a thread not started, a font
+// list cut short. Measured with the About dialog open, a start reserves about 88 MB for the
+// program, its libraries and its heap, and a stack for each of up to 12 threads (X11 and
+// Wayland alike); these figures leave room for a few threads more, as a desktop session's
+// input method and accessibility bring.
+constexpr std::uint64_t kLeastWithoutStacks = std::uint64_t{88} << 20;
+constexpr std::uint64_t kThreadsAllowedFor = 14;
 
-void refuseShortAddressSpace()
+std::uint64_t leastAddressSpace()
+{
+    return kLeastWithoutStacks + kThreadsAllowedFor * ThreadStackSize();
+}
+
+} // namespace
+
+void RefuseShortAddressSpace()
 {
     const auto limit = AddressSpaceLimit();
-    if (!limit || *limit >= kLeastAddressSpace)
+    const std::uint64_t least = leastAddressSpace();
+    if (!limit || *limit >= least)
         return;
     std::fprintf(stderr,
                  "Velkrin cannot start: its address space is limited to %llu MB (ulimit -v), and it needs %llu MB. "
                  "Raise the limit.\n",
                  static_cast<unsigned long long>(*limit >> 20),
-                 static_cast<unsigned long long>(kLeastAddressSpace >> 20));
+                 static_cast<unsigned long long>((least + (1 << 20) - 1) >> 20));
     std::_Exit(EXIT_FAILURE);
 }
-
-} // namespace
 
 void MakeProcessSafe()
 {
     MakeStandardDescriptorsSafe();
-    refuseShortAddressSpace();
+    ShareOneAllocationArena();
     std::set_new_handler(outOfMemory);
     std::set_terminate(terminated);
     HandleToolkitMessages();

@@ -34,7 +34,7 @@ QWidget* makeWidget(const forms::Control& control, QWidget& parent)
         // announces changes of, the text it shows.
         return new LabelWidget(std::string(control.caption), &parent);
     case forms::Kind::TextBox: {
-        auto* box = new QPlainTextEdit(caption, &parent);
+        auto* box = new TextBoxWidget(caption, &parent);
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

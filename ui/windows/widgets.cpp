@@ -11,6 +11,17 @@
 namespace velkrin {
 namespace {
 
+// The innermost pixel of each side of `r`. Filled, not stroked: a line of pen width one lies
+// half outside the pixel it is drawn on, and at 1.25 or 1.5 device pixels a pixel it can fall
+// wholly on device pixels the widget may not paint; a filled pixel always covers one of its own.
+void fillOutline(QPainter& painter, const QRect& r, const QColor& colour)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
 QRect toQRect(const Rect& r)
 {
     return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
@@ -46,15 +57,24 @@ void PictureBoxWidget::Refresh()
     const Rect changed = ChangedArea(image_, presented_, image_.bounds());
     if (changed.empty())
         return;
-    // Only what can be seen counts: a picture larger than its place is partly cut off by the
-    // window or covered by the controls above it, and what is never painted would otherwise
-    // differ from what was presented on every tick. Every difference lies within `changed`,
+    // Only what can be seen is painted: a picture larger than its place is partly cut off by
+    // the window or covered by the controls above it. Every difference lies within `changed`,
     // so only that much of each part is compared again.
     QRegion shown;
     for (const QRect& part : visibleRegion())
         shown += toQRect(ChangedArea(image_, presented_, fromQRect(part).intersected(changed)));
     if (!shown.isEmpty())
         repaint(shown);
+    // What is out of sight is painted whenever it comes into sight, so it counts as shown too.
+    // Left different, it was compared pixel by pixel, and the visible region asked for, on
+    // every tick: that took a 480 x 360 background twice the cost of composing it.
+    if (presented_.width() != image_.width() || presented_.height() != image_.height()) {
+        presented_ = image_; // nothing of it painted yet: the window is hidden
+        return;
+    }
+    const auto x = static_cast<std::ptrdiff_t>(changed.x);
+    for (auto y = static_cast<int>(changed.y); y < changed.y + changed.height; ++y)
+        std::copy_n(image_.row(y).begin() + x, changed.width, presented_.row(y).begin() + x);
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent* event)
@@ -144,12 +164,8 @@ void FrameWidget::paintEvent(QPaintEvent*)
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
     painter.save();
     painter.setClipRegion(QRegion(rect()) - caption.adjusted(-2, 0, 2, 0));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(option.palette.color(QPalette::Window).darker(140));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(border.adjusted(0, 0, -1, -1));
-    painter.setPen(option.palette.color(QPalette::Light));
-    painter.drawRect(border.adjusted(1, 1, -2, -2));
+    fillOutline(painter, border, option.palette.color(QPalette::Window).darker(140));
+    fillOutline(painter, border.adjusted(1, 1, -1, -1), option.palette.color(QPalette::Light));
     painter.restore();
 }
 
@@ -159,6 +175,23 @@ void FrameWidget::mouseMoveEvent(QMouseEvent* event)
     // own border, caption and margins arrive here.
     emit MouseMove();
     QGroupBox::mouseMoveEvent(event);
+}
+
+TextBoxWidget::TextBoxWidget(const QString& text, QWidget* parent)
+    : QPlainTextEdit(text, parent)
+{
+}
+
+bool TextBoxWidget::event(QEvent* event)
+{
+    // The box paints its border in its own paint event; the text is painted by the viewport.
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) {
+        // In the style's colour, so at a scale of 1 nothing changes.
+        QPainter painter(this);
+        fillOutline(painter, frameRect(), palette().color(QPalette::Window).darker(140).lighter(108));
+    }
+    return handled;
 }
 
 } // namespace velkrin

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -33,7 +34,7 @@ protected:
 
 private:
     Surface image_;
-    Surface presented_; // what the last paints put on the screen
+    Surface presented_; // what the screen shows; out of sight, the frame last refreshed
     QImage view_;
 };
 
@@ -78,6 +79,18 @@ protected:
 
 private:
     std::optional<QColor> captionColour_;
+};
+
+// A text box whose border is drawn whole at any scale: the style's line along its edge is lost
+// at 1.25 or 1.5 device pixels a pixel.
+class TextBoxWidget : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    TextBoxWidget(const QString& text, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 } // namespace velkrin
