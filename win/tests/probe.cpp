@@ -7,6 +7,7 @@
 //   probe close CAPTION           what the close box of that window sends
 //   probe message CAPTION         the text of the message box of that caption, which it closes
 //   probe expect DIR X Y FACING   the scene as the core composes it, and the eight pictures, as PPM files
+//   probe shortcut FILE.lnk       the program a shortcut starts
 //   probe decode FILE OUT.ppm     a picture as the program loads it
 
 #include "fakes.h"
@@ -15,6 +16,7 @@
 
 #include <windows.h>
 #include <oleacc.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -182,6 +184,20 @@ int main()
         if (!win::StartImaging())
             return 1;
         return expect(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), args[4]);
+    }
+    if (args[0] == "shortcut" && args.size() == 2) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        IShellLinkW* link = nullptr;
+        IPersistFile* file = nullptr;
+        wchar_t target[MAX_PATH * 4] = {};
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(&link)))
+            || FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))
+            || FAILED(file->Load(win::Wide(args[1]).c_str(), STGM_READ))
+            || FAILED(link->GetPath(target, MAX_PATH * 4, nullptr, 0)))
+            return 1;
+        std::printf("%s\n", win::Utf8(target).c_str());
+        return 0;
     }
     if (args[0] == "decode" && args.size() == 3) {
         if (!win::StartImaging())
