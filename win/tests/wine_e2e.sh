@@ -115,6 +115,17 @@ for box in "Left mask:picLeft0" "Left sprite:picLeft1" "Right mask:picRight0" "R
   [ "$(differs "$work/box.png" "$work/${box##*:}.ppm")" = 0 ] || fail "${box%%:*} is not its picture"
 done
 echo "wine_e2e: the first frame and the eight pictures are exact"
+# The background as Wine's decoder (IJG libjpeg) gives it, against libjpeg-turbo's on Linux:
+# the same picture, a few levels apart where the 4:2:0 colour is filled in differently. A
+# decoder that swapped channels or misplaced rows would be far from it on every measure.
+probe decode "$(winpath "$bin/back.jpg")" "$work/wic.ppm" || fail "the background does not decode"
+djpeg -ppm "$bin/back.jpg" >"$work/linux.ppm"
+read -r max mean < <(convert "$work/linux.ppm" "$work/wic.ppm" -compose difference -composite \
+  -format '%[fx:maxima*255] %[fx:mean*255]\n' info:)
+changed=$(differs "$work/linux.ppm" "$work/wic.ppm")
+echo "wine_e2e: back.jpg decoded by Wine against libjpeg-turbo: $changed of 43200 pixels differ, by at most $max levels, $mean on average"
+awk -v max="$max" -v mean="$mean" 'BEGIN { exit !(max <= 96 && mean <= 4) }' \
+  || fail "the background decodes too far from Linux's: at most $max levels, $mean on average"
 
 # Keys to every edge and one step into it, the facing kept, the frame exact at each.
 walk() { # walk KEY COUNT X Y FACING
