@@ -5,6 +5,7 @@
 //   probe windows                 every visible top-level window of ours and its controls
 //   probe names                   each control's accessible name, through oleacc
 //   probe close CAPTION           what the close box of that window sends
+//   probe move CAPTION X Y        moves that window
 //   probe message CAPTION         the text of the message box of that caption, which it closes
 //   probe expect DIR X Y FACING   the scene as the core composes it, and the eight pictures, as PPM files
 //   probe shortcut FILE.lnk       the program a shortcut starts
@@ -177,6 +178,14 @@ int main()
         // What the close box sends.
         HWND window = FindWindowW(L"VelkrinForm", win::Wide(args[1]).c_str());
         return window != nullptr && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    }
+    if (args[0] == "move" && args.size() == 4) {
+        HWND window = FindWindowW(L"VelkrinForm", win::Wide(args[1]).c_str());
+        return window != nullptr
+                && SetWindowPos(window, nullptr, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+            ? 0
+            : 1;
     }
     if (args[0] == "message" && args.size() == 2)
         return message(args[1]);

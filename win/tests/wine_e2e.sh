@@ -139,7 +139,14 @@ walk Left 14 0 144 left
 walk Up 10 0 0 up
 echo "wine_e2e: keys to all four edges and into them, frames exact, labels right"
 
-# The About dialog: centred on the main window, fixed, no control box, modal.
+# The About dialog: centred on the main window, wherever that is, fixed, no control box, modal.
+probe move Velkrin 100 80
+until_true 5 bash -c "[ \"\$(cd '$work' && wine '$bin/probe.exe' windows 2>/dev/null | grep -P '^window\tVelkrinForm\tVelkrin\t' | grep -o 'outer=[0-9]*,[0-9]*')\" = outer=100,80 ]" \
+  || fail "the main window could not be moved"
+windows
+main=$(window_line Velkrin)
+client=($(field "$main" client | tr , ' '))
+outer=($(field "$main" outer | tr , ' '))
 menu_x=$((client[0] + 40)); menu_y=$((client[1] - 9))
 dialog_opened() {
   until_true 10 has_window "About The Author" || fail "the menu item opened no dialog"
