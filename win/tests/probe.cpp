@@ -70,7 +70,7 @@ BOOL CALLBACK eachChild(HWND hwnd, LPARAM)
 
 BOOL CALLBACK eachTop(HWND hwnd, LPARAM)
 {
-    if (classOf(hwnd) != "VelkrinForm" || !IsWindowVisible(hwnd))
+    if (classOf(hwnd).rfind("Velkrin", 0) != 0 || !IsWindowVisible(hwnd))
         return TRUE;
     printWindow("window", hwnd);
     if (HMENU menu = GetMenu(hwnd)) {
@@ -152,7 +152,10 @@ int message(const std::string& caption)
         return 1;
     // The message is the box's one static text with an id of its own.
     HWND text = GetDlgItem(box, 0xFFFF);
-    std::printf("%s\n", text != nullptr ? textOf(text).c_str() : "");
+    const std::string said = text != nullptr ? textOf(text) : std::string();
+    if (said.empty())
+        return 1; // not filled in yet
+    std::printf("%s\n", said.c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return 0;
 }

@@ -4,9 +4,10 @@
 # the labels, the About dialog's rules and highlight, refused pictures, a folder named in
 # other letters and a path past 260 characters, 192 DPI, and the accessible names.
 #
-#   wine_e2e.sh <bin folder>
+#   wine_e2e.sh <bin folder> <version>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+version=$2
 work=$(mktemp -d)
 app_pid=
 cleanup() {
@@ -34,7 +35,12 @@ wineserver -p
 # Windows of their own, without a window manager, with Wine's caption and keys delivered.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-probe() { (cd "$work" && wine "$bin/probe.exe" "$@") 2>/dev/null | tr -d '\r'; }
+probe() { # keeps the probe's exit status
+  local out status=0
+  out=$(cd "$work" && wine "$bin/probe.exe" "$@" 2>/dev/null) || status=$?
+  [ -z "$out" ] || printf '%s\n' "${out//$'\r'/}"
+  return $status
+}
 winpath() { winepath -w "$1" 2>/dev/null; }
 
 # Waits for a condition, up to a deadline in seconds.
@@ -246,6 +252,21 @@ copy_to "$work/cut"; head -c 10000 "$bin/back.jpg" >"$work/cut/back.jpg"
 refused "$work/cut" "\\back.jpg could not be loaded:"
 grep -qi "cut short\|end" "$work/message.txt" || fail "a cut JPEG is reported as '$(cat "$work/message.txt")'"
 echo "wine_e2e: a missing, a broken and a cut picture are refused in a message box, exit status 1"
+
+# --help and --version answer in a message box, as a Windows program has no console to print to.
+answered() { probe message Velkrin >"$work/message.txt"; }
+answers() { # answers ARGUMENT TEXT STATUS
+  (cd "$work" && exec wine "$bin/velkrin.exe" "$1") >/dev/null 2>&1 &
+  app_pid=$!
+  until_true 20 answered || fail "velkrin.exe $1 showed no message box"
+  grep -qF "$2" "$work/message.txt" || fail "velkrin.exe $1 says '$(cat "$work/message.txt")'"
+  local status=0; wait "$app_pid" || status=$?; app_pid=
+  [ "$status" = "$3" ] || fail "velkrin.exe $1 ended with status $status"
+}
+answers --version "Velkrin $version" 0
+answers --help "Usage: velkrin.exe [--help] [--version]" 0
+answers --frobnicate "unexpected argument '--frobnicate'" 1
+echo "wine_e2e: --version and --help answer in a message box; an unknown argument is refused"
 
 # Folders named in other letters, and a path longer than 260 characters.
 for folder in "$work/Bilder Äpfel ñandú 画像" "$work/$(printf 'a-rather-long-folder-name-%02d/' $(seq 12))velkrin"; do
