@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cassert>
@@ -26,6 +27,134 @@ constexpr int kFirstId = 100;
 constexpr wchar_t kFontFace[] = L"Microsoft Sans Serif";
 
 COLORREF colorRef(forms::Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+// What a screen reader reads of a text box: the system's own object for it, but named as the
+// design names it; on its own a text box's name would be its content, which is its value.
+// A COM object ends in its own Release, never by a delete through its interface, whose
+// destructor the system's headers leave non-virtual.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class NamedAccessible final : public IAccessible {
+public:
+    NamedAccessible(IAccessible* inner, std::wstring name)
+        : inner_(inner)
+        , name_(std::move(name))
+    {
+    }
+    NamedAccessible(const NamedAccessible&) = delete;
+    NamedAccessible& operator=(const NamedAccessible&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, __uuidof(IAccessible))) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return inner_->QueryInterface(iid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) {
+            inner_->Release();
+            delete this;
+        }
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override
+    {
+        return inner_->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override
+    {
+        return inner_->GetIDsOfNames(iid, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override
+    {
+        return inner_->Invoke(id, iid, locale, flags, params, result, exception, argument);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
+            *name = SysAllocString(name_.c_str());
+            return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+        }
+        return inner_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return inner_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return inner_->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
+    {
+        return inner_->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        return inner_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
+    {
+        return inner_->get_accDescription(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        return inner_->get_accRole(child, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        return inner_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return inner_->get_accHelp(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        return inner_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override
+    {
+        return inner_->get_accKeyboardShortcut(child, keys);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return inner_->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override
+    {
+        return inner_->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        return inner_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return inner_->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* width, long* height, VARIANT child) override
+    {
+        return inner_->accLocation(x, y, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        return inner_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
+    {
+        return inner_->accHitTest(x, y, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return inner_->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return inner_->put_accName(child, name); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return inner_->put_accValue(child, value);
+    }
+
+private:
+    ~NamedAccessible() = default;
+
+    IAccessible* inner_;
+    std::wstring name_;
+    LONG references_ = 1;
+};
+#pragma GCC diagnostic pop
 
 struct Node;
 
@@ -63,6 +192,7 @@ struct Node final : PictureBox, Label {
     Surface image;
     Surface shown; // what the screen shows of image
     std::wstring text;
+    WNDPROC ownProc = nullptr; // a text box's own window procedure, which textBoxProc wraps
     bool coloured = false; // the default text colour until one is set
     COLORREF textColour = 0;
 
@@ -144,6 +274,22 @@ struct Node final : PictureBox, Label {
 };
 
 Node* nodeOf(HWND hwnd) { return reinterpret_cast<Node*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const Node* node = nodeOf(hwnd);
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        IAccessible* inner = nullptr;
+        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&inner)))) {
+            auto* named = new NamedAccessible(inner, Wide(node->control->accessibleName));
+            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+            named->Release();
+            return result;
+        }
+    }
+    return CallWindowProcW(node->ownProc, hwnd, message, wParam, lParam);
+}
 
 // The colours of the labels and text boxes inside a window, asked of that window.
 LRESULT colourFor(HDC dc, HWND child)
@@ -459,6 +605,10 @@ void FormWindow::Impl::build()
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(node->id)), instance, nullptr);
         SetWindowLongPtrW(node->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(node.get()));
         SendMessageW(node->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(node->font), FALSE);
+        if (control.kind == forms::Kind::TextBox && !control.accessibleName.empty()) {
+            node->ownProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(node->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(textBoxProc)));
+        }
         nodes.push_back(std::move(node));
     }
     // A panel lies beneath every control beside it; a new window goes beneath its siblings.

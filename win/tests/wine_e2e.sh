@@ -202,6 +202,12 @@ colours_are() {
 }
 frame_edge() { local r=($(field "$(control_line "$1")" client | tr , ' ')); echo "$((r[0] + 3)) $((r[1] + r[3] / 2))"; }
 colours_are plain plain || fail "the texts are not in the default colour on opening: $(cat "$work/blue.txt") blue pixels"
+# The dialog's controls as a screen reader names them: the text boxes by their frames, not by
+# their content.
+probe names >"$work/names.txt"
+for name in "VelkrinBox\tAbout the author" "Edit\tAbout the author" "VelkrinBox\tContacts" "Edit\tContacts" "Button\tBye "; do
+  grep -qP "^$name\$" "$work/names.txt" || fail "no '${name/\\t/ }' to oleacc in the dialog: $(cat "$work/names.txt")"
+done
 xdotool mousemove $(frame_edge "About the author")
 until_true 5 colours_are blue plain || fail "over Frame1, Text1 is not blue and Text2 not black"
 xdotool mousemove $(frame_edge Contacts)
