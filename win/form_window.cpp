@@ -371,6 +371,15 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The one loop: the timer's ticks and every message, with the keys the windows preview.
+struct Loop {
+    HANDLE timer = nullptr;
+    std::function<void()> tick;
+    FormWindow::Impl* main = nullptr;
+    std::vector<FormWindow::Impl*> modal;
+};
+Loop loop;
+
 FormWindow::Impl* formOf(HWND hwnd)
 {
     return reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -396,6 +405,21 @@ LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // A dialog closes only by its own button: Alt+F4 asks this too, and is refused.
         if (form->owner == nullptr)
             DestroyWindow(hwnd);
+        return 0;
+    // While the system runs a loop of its own (a window dragged, a menu open) the program's
+    // loop waits, and the window timer keeps the scene ticking, as often as it can.
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        if (loop.timer != nullptr)
+            SetTimer(hwnd, 1, USER_TIMER_MINIMUM, nullptr);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        KillTimer(hwnd, 1);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == 1 && loop.tick)
+            loop.tick();
         return 0;
     case WM_DESTROY:
         if (form->owner == nullptr)
@@ -432,14 +456,6 @@ void registerClasses()
     (void)registered;
 }
 
-// The one loop: the timer's ticks and every message, with the keys the windows preview.
-struct Loop {
-    HANDLE timer = nullptr;
-    std::function<void()> tick;
-    FormWindow::Impl* main = nullptr;
-    std::vector<FormWindow::Impl*> modal;
-};
-Loop loop;
 
 int shiftState()
 {
