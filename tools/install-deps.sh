@@ -17,7 +17,7 @@ test=(
   weston qt6-wayland openbox lintian cage sway grim xwayland appstream desktop-file-utils qt6-translations-l10n
   mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze
   emscripten chromium nodejs
-  mingw-w64 wine wine64 nsis
+  mingw-w64 wine wine64 nsis python3
 )
 
 set_name=${1:-}
