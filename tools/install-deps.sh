@@ -18,6 +18,7 @@ test=(
   mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze
   emscripten chromium nodejs
   firefox-esr
+  mingw-w64 wine wine64 nsis python3
 )
 
 set_name=${1:-}

@@ -20,3 +20,9 @@ echo "== web =="
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 node tests/browser_test.js build/web/site build/ci/bin
+
+# The Windows program, cross-built with mingw-w64; its tests run under Wine in Xvfb.
+echo "== windows =="
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows
