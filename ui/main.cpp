@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     const velkrin::CommandLine commandLine(argc, argv);
     if (commandLine.question() != velkrin::CommandLine::Question::None)
         commandLine.Answer();
+    commandLine.RefuseUnknown(argc, argv);
 
     velkrin::DisplayCheck display(commandLine);
     velkrin::Application app(argc, argv);
