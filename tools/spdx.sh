@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project's source files, and their licence line (SPDX-License-Identifier: MIT).
 #
 #   bash tools/spdx.sh list     every source file, one a line
