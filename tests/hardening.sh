@@ -1,4 +1,4 @@
-# check_hardening <program>: the program is hardened as Debian hardens its own, by
+# check_hardening <program> [hardening-check option...]: the program is hardened as Debian hardens its own, by
 # hardening-check (devscripts): PIE, stack protector, fortified C library calls, read-only
 # relocations bound at start. Its control-flow check reads the property note that the linker
 # keeps only where every object has it, and Debian 12's C library start files (Scrt1.o, crti.o)
@@ -9,11 +9,12 @@
 
 check_hardening() {
   local program=$1 test
+  shift
   test=$(basename "$0" .sh)
-  hardening-check --nocfprotection "$program" >"$work/hardening.log" 2>&1 \
+  hardening-check --nocfprotection "$@" "$program" >"$work/hardening.log" 2>&1 \
     || { cat "$work/hardening.log" >&2; fail "hardening-check finds $program unhardened"; }
   local landings
   landings=$(objdump -d --no-show-raw-insn "$program" | grep -c 'endbr64' || true)
   [ "$landings" -gt 100 ] || fail "$program has $landings endbr64 landing pads: it was built without -fcf-protection"
-  echo "$test: hardening-check: PIE, stack protector, fortified calls, RELRO and immediate binding; $landings endbr64 landing pads (control-flow protection)"
+  echo "$test: hardening-check${*:+ $*} passes: $(grep -c ': yes' "$work/hardening.log") protections found; $landings endbr64 landing pads (control-flow protection)"
 }

@@ -35,7 +35,11 @@ root=$work/root
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found faults"; }
 echo "package: lintian reports no errors and no warnings"
 source "$source_dir/tests/hardening.sh"
-check_hardening "$root/$program_dir/velkrin"
+# Clang fortifies none of this program's calls: glibc keeps the printf family's checked forms
+# from it, and the copies it makes have sizes known only at run time. The package is GCC's.
+hardening_options=()
+grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' "$build/CMakeCache.txt" && hardening_options=(--nofortify)
+check_hardening "$root/$program_dir/velkrin" "${hardening_options[@]}"
 dirs=$(cd "$root" && find . -type d ! -perm 755 | sed 's#^\./##')
 [ -z "$dirs" ] || fail "folders in the package that are not 755: $dirs"
 
