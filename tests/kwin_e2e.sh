@@ -10,11 +10,8 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/xsession.sh"
-for tool in kwin_wayland dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
-done
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need kwin_wayland:kwin-wayland dbus-run-session:dbus-bin
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -12,11 +12,8 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/xsession.sh"
-for tool in mutter dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
-done
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need mutter dbus-run-session:dbus-bin
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

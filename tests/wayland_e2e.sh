@@ -11,9 +11,8 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 x11_ask=$bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
-command -v weston >/dev/null || fail "weston is not installed (bash tools/install-deps.sh test installs it)"
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need weston
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/shots"

@@ -17,9 +17,8 @@ case $mode in
   sway | sway-floating) compositor=sway ;;
   *) fail "no such compositor: $mode" ;;
 esac
-for tool in "$compositor" grim; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
-done
+need "$compositor" grim
+need_qt_wayland
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then

@@ -2,6 +2,11 @@
 # a window manager on it when asked, and waiting for windows and processes. Source it; it sets
 # DISPLAY and cleans up on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/need.sh"
+if [ "${reuse_display:-0}" != 1 ] && [ "${no_display:-0}" != 1 ]; then
+  need Xvfb:xvfb xdotool xprop:x11-utils xwininfo:x11-utils import:imagemagick
+fi
+
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
@@ -26,7 +31,6 @@ if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
 elif [ "${no_display:-0}" = 1 ]; then
   where="no display"
 else
-  command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash tools/install-deps.sh test installs it)"
   exec 3<> "$work/display"
   Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -43,7 +47,7 @@ fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 start_openbox() { # openbox on the display, ready to frame windows; stopped on exit
-  command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
+  need openbox
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
+# Every test runs here: one whose tool is missing fails instead of being skipped.
+export VELKRIN_ALL_TESTS=1
 jobs=$(nproc)
 for preset in ci clang asan; do
   echo "== $preset =="

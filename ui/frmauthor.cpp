@@ -7,6 +7,8 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -16,8 +18,18 @@ namespace {
 
 constexpr const forms::Form& kDesign = forms::frmAuthor;
 
-// The install's own folder, which only this front end knows.
-const QString kInstalledLine = QStringLiteral("\nInstalled: " VELKRIN_DOC_DIR " and \"man velkrin\".");
+// The install's documentation, found from the program's own folder, so that an install moved
+// to another prefix, or a package, names its own; run from the build, where there is none yet,
+// the package's. Only this front end knows where it is installed.
+QString installedLine()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(program.absoluteFilePath(QStringLiteral(VELKRIN_DOC_FROM_PROGRAM)));
+    const QString docs = QFileInfo::exists(installed + QStringLiteral("/copyright"))
+        ? installed
+        : QStringLiteral(VELKRIN_PACKAGE_DOC_DIR);
+    return QStringLiteral("\nInstalled: ") + docs + QStringLiteral(" and \"man velkrin\".");
+}
 
 FrameWidget* makeFrame(QWidget* parent, const forms::Control& control)
 {
@@ -77,7 +89,7 @@ frmAuthor::frmAuthor(QWidget* opener)
     Frame1 = makeFrame(Picture1, kDesign["Frame1"]);
     Text1 = makeText(Frame1, kDesign["Text1"]);
     Frame2 = makeFrame(Picture1, kDesign["Frame2"]);
-    Text2 = makeText(Frame2, kDesign["Text2"], kInstalledLine);
+    Text2 = makeText(Frame2, kDesign["Text2"], installedLine());
 
     cmdOk = Placed(new QPushButton(ToQString(kDesign["cmdOk"].caption), Picture1), kDesign["cmdOk"]);
     cmdOk->setDefault(true);
