@@ -93,9 +93,29 @@ xdotool key --delay 40 Right
 until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the dialog for another size: $(other_sizes | head -n1)"
 alive "the dialog's buttons, a maximise, a resize and keys"
+
+# KWin's close button on the blocked main window, once the dialog is dragged down off it: the
+# program refuses to close while the dialog is open (as under X11), and the dialog, brought
+# forward, still has the keyboard (the Enter below closes it).
+drop=$((main_y + main_h + 8 - dialog_y))
+if [ "$drop" -gt 0 ]; then
+  xdotool mousemove $((dialog_x + 100)) $((dialog_y + dialog_h / 2)) sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
+    sleep 0.2 mousemove 790 590
+fi
+dropped() { screenshot && read -r _ y _ < <(bar 327) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar 327 || true)"
+closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$protocol_log" || true; }
+before=$(closes)
+click_at "$main_close" $((main_y + main_h / 2))
+asked_to_close() { [ "$(closes)" -gt "$before" ]; }
+until_true 10 asked_to_close || fail "KWin's close button on the main window asked the program nothing"
+alive "KWin's close button on the blocked main window"
 xdotool key Return
 gone() { screenshot && ! bar 327 >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
+alive "KWin's close button on the blocked main window, then Enter to the dialog"
+echo "kwin: its close button on the blocked main window was refused; the dialog kept the keyboard"
 expect_frame "the dialog closed; its close button and the Right sent to it did not reach the sprite" 32 0 right
 
 click_at "$main_close" $((main_y + main_h / 2))

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -110,11 +111,23 @@ public:
         // match is another client's doing.
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         if (window_.internalWinId() != 0 && destroyed->window == window_.internalWinId())
-            QMetaObject::invokeMethod(this, close_, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { endDialogsThenClose(); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // A window blocked by its modal dialog refuses to close, but once it is gone from the
+    // screen the dialog can only leave it running with no window: the dialog ends first, as
+    // its own answer would end it.
+    void endDialogsThenClose()
+    {
+        for (QDialog* dialog : window_.findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                dialog->done(QDialog::Accepted);
+        }
+        close_();
+    }
+
     QWidget& window_;
     std::function<void()> close_;
 };
@@ -165,6 +178,14 @@ public:
         if (watched == &dialog_) {
             if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
                 bringBack();
+        } else if (event->type() == QEvent::Close && dialog_.isVisible()) {
+            // The toolkit refuses an X11 window manager's close request to a window its modal
+            // dialog blocks, but not a Wayland compositor's (KWin's close button on it, sway's
+            // kill): that one would end the program with the dialog unanswered. It is refused
+            // here, and the dialog comes forward to be answered.
+            event->ignore();
+            bringBack();
+            return true;
         } else if (event->type() == QEvent::ActivationChange && dialog_.isVisible()
                    && static_cast<QWidget*>(watched)->isActiveWindow()) {
             // A Wayland compositor tells a client nothing when it minimises one of its windows
