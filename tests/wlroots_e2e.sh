@@ -4,8 +4,9 @@
 # layout and with a rule that floats the window. The window keeps its own size: cage's maximised
 # state is taken at it, and sway floats a window of fixed size. Neither side answers the other in a loop: after the first frame the compositor sends
 # no more configures, and the program never asks for a change of state. These compositors will
-# not run as root, so as root they run as nobody. (Headless, they have no keyboard; the keys are
-# tested under weston and X11.)
+# not run as root, so as root they run as nobody. Headless, they have no keyboard: on sway the
+# keys come from wtype's virtual one, for the About dialog and sway's commands on the windows
+# while it is open.
 #
 #   wlroots_e2e.sh <bin folder> cage|sway|sway-floating
 set -euo pipefail
@@ -17,7 +18,9 @@ case $mode in
   sway | sway-floating) compositor=sway ;;
   *) fail "no such compositor: $mode" ;;
 esac
-for tool in "$compositor" grim; do
+tools=("$compositor" grim)
+[ "$compositor" = sway ] && tools+=(wtype)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
 done
 
@@ -145,5 +148,36 @@ if [ "$compositor" = sway ]; then
   expect_frame "after a resize command" 0 0 right
   [ "$(last_buffer)" = "$own" ] || fail "a resize command made the program draw at $(last_buffer), not its own size $own"
   echo "$mode: a resize command to 800 x 600 left the window at its own size $own"
+
+  # The About dialog and sway's commands on the blocked main window. Keys come from wtype, a
+  # virtual keyboard (this headless sway has none of its own), whose first key waits for the
+  # keyboard to reach the focused window. Sway draws the dialog's title bar, as wide as the
+  # dialog and its borders.
+  keys() { client wtype -s 300 "$@"; }
+  sway_do() { client swaymsg -s "$ipc" "$@" >/dev/null; }
+  dialog_shown() { screenshot && bar 331 >/dev/null; }
+  dialog_gone() { screenshot && ! bar 331 >/dev/null; }
+  closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$log" || true; }
+  keys -M alt -k a -m alt
+  until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
+  # Killed, the blocked main window is asked to close: it refuses while the dialog is open, and
+  # the dialog keeps the keyboard.
+  before=$(closes)
+  sway_do '[title="^Velkrin$"] kill' || fail "sway refused the kill command"
+  asked_to_close() { [ "$(closes)" -gt "$before" ]; }
+  until_true 10 asked_to_close || fail "sway's kill asked the program nothing"
+  until_true 10 dialog_shown || fail "sway's kill of the blocked main window took the dialog off the screen"
+  alive "sway's kill of the blocked main window"
+  keys -k Right -k Return
+  until_true 10 dialog_gone || fail "Enter did not close the About dialog after the kill"
+  alive "sway's kill of the blocked main window, then Enter to the dialog"
+  expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 0 0 right
+  keys -k Right
+  expect_frame "the dialog closed, then Right" 16 0 right
+  echo "$mode: its kill of the blocked main window was refused; the dialog kept the keyboard"
+  sway_do '[title="^Velkrin$"] kill'
+  program_gone() { ! pgrep -f -- "$work/app/velkrin" >/dev/null; }
+  until_true 10 program_gone || fail "sway's kill of the main window did not end the program once the dialog was closed"
+  echo "$mode: killed once the dialog was closed, the program ended"
 fi
 echo "$mode: PASS"
