@@ -168,8 +168,18 @@ if [ "$compositor" = sway ]; then
   until_true 10 asked_to_close || fail "sway's kill asked the program nothing"
   until_true 10 dialog_shown || fail "sway's kill of the blocked main window took the dialog off the screen"
   alive "sway's kill of the blocked main window"
+  # Moved to sway's scratchpad (its Mod+Shift+minus), the dialog leaves the screen, and sway
+  # tells the program no more than that the blocked main window has the keyboard; nor can the
+  # program ask sway to show a window from there. The dialog is shown afresh, as a new window.
+  surfaces() { grep -cE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$log" || true; }
+  before=$(surfaces)
+  sway_do '[title="About The Author"] move scratchpad' || fail "sway refused to move the dialog to its scratchpad"
+  afresh() { [ "$(surfaces)" -gt "$before" ] && dialog_shown; }
+  until_true 10 afresh || fail "the dialog moved to sway's scratchpad did not come back"
+  alive "the dialog moved to sway's scratchpad"
+  echo "$mode: the dialog moved to its scratchpad came back"
   keys -k Right -k Return
-  until_true 10 dialog_gone || fail "Enter did not close the About dialog after the kill"
+  until_true 10 dialog_gone || fail "Enter did not close the About dialog after the kill and the scratchpad"
   alive "sway's kill of the blocked main window, then Enter to the dialog"
   expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 0 0 right
   keys -k Right

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -171,6 +173,9 @@ public:
         dialog.installEventFilter(this);
         if (QWidget* opener = dialog.parentWidget())
             opener->window()->installEventFilter(this);
+        retry_.setSingleShot(true);
+        retry_.setInterval(kActivationWait);
+        connect(&retry_, &QTimer::timeout, this, &Unminimiser::showAfresh);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -178,6 +183,8 @@ public:
         if (watched == &dialog_) {
             if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
                 bringBack();
+            else if (event->type() == QEvent::ActivationChange && dialog_.isActiveWindow())
+                shownAfresh_ = false;
         } else if (event->type() == QEvent::Close && dialog_.isVisible()) {
             // The toolkit refuses an X11 window manager's close request to a window its modal
             // dialog blocks, but not a Wayland compositor's (KWin's close button on it, sway's
@@ -210,11 +217,33 @@ private:
                 dialog_.showNormal();
                 dialog_.raise();
                 dialog_.activateWindow();
+                if (!shownAfresh_)
+                    retry_.start();
             },
             Qt::QueuedConnection);
     }
 
+    // Some compositors leave a client's request to activate its own window unanswered (mutter,
+    // after its key hides the dialog or a click gives the blocked opener the keyboard), or cannot
+    // show the window it names (sway, from its scratchpad). If the user is still on the blocked
+    // opener a moment later, the dialog is shown afresh: every compositor puts a newly shown
+    // window on screen and gives it the keyboard. Once only until the dialog is active again, so
+    // a compositor that will not activate even that is not asked for ever.
+    void showAfresh()
+    {
+        if (!dialog_.isVisible() || dialog_.isActiveWindow() || QGuiApplication::focusWindow() == nullptr)
+            return;
+        shownAfresh_ = true;
+        dialog_.hide();
+        dialog_.show();
+        dialog_.activateWindow();
+    }
+
+    static constexpr std::chrono::milliseconds kActivationWait{400};
+
     QWidget& dialog_;
+    QTimer retry_;
+    bool shownAfresh_ = false;
 };
 
 } // namespace
