@@ -93,14 +93,44 @@ until_true 10 dialog_kept || fail "the dialog did not stay where it was at its s
 xdotool key --delay 40 Right
 alive "clicks, a resize and keys to the dialog"
 echo "mutter: clicks on the dialog's title bar and edges and a resize left it as it was"
+
+# The dialog keeps the keyboard, and shows it: its title bar in the active colour it has now.
+pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
+screenshot
+active=$(pixel $((dialog_x + 2)) $((dialog_y + 2)))
+dialog_active() { screenshot && read -r x y _ < <(bar 327) && [ "$(pixel $((x + 2)) $((y + 2)))" = "$active" ]; }
+entered() { grep -cE '^\[[0-9. ]+\] +wl_keyboard@[0-9]+\.enter\(' "$work/app.err" || true; }
+# A click on the blocked main window gives it the keyboard, and mutter leaves the dialog's
+# request to take it back unanswered: the dialog is shown afresh, with the keyboard.
+before=$(entered)
+click_at $((scene_x + 120)) $((scene_y + 90))
+keyboard_moved() { [ "$(entered)" -gt "$before" ]; }
+until_true 10 keyboard_moved || fail "a click on the blocked main window moved the keyboard nowhere"
+until_true 10 dialog_active || {
+  cp "$shot" /tmp/velkrin-mutter-shot.png
+  fail "after a click on the blocked main window the dialog did not take the keyboard back (kept in /tmp/velkrin-mutter-shot.png)"
+}
+echo "mutter: a click on the blocked main window left the keyboard with the dialog"
+# Super+H hides the dialog, and mutter gives the keyboard to the blocked main window; the
+# dialog takes it back, and mutter shows it again.
+before=$(entered)
+xdotool key super+h
+back() { [ "$(entered)" -gt "$before" ] && dialog_active; }
+until_true 10 back || {
+  cp "$shot" /tmp/velkrin-mutter-shot.png
+  fail "the dialog hidden by Super+H did not come back with the keyboard (kept in /tmp/velkrin-mutter-shot.png)"
+}
+alive "Super+H on the dialog"
+echo "mutter: the dialog hidden by Super+H came back with the keyboard"
+xdotool key --delay 40 Right
 xdotool key Return
 gone() { screenshot && ! bar 327 >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
-expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 16 0 right
+expect_frame "the dialog closed; the Rights sent to it did not reach the sprite" 16 0 right
 
 click_at $((main_x + 310)) $((main_y + main_h / 2))
 wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
 app_pid=
-[ "$status" = 0 ] || fail "exit status $status after closing the window"
+[ "$status" = 0 ] || fail "exit status $status after closing the window: $(grep -v "^\[" "$work/app.err" | tail -n5)"
 echo "mutter: closed with its own close button, exit status 0"
 echo "mutter: PASS"
