@@ -4,7 +4,9 @@
 # the windows' size hints allow: minimise and close, no maximise. Neither its maximise key nor
 # its resize binding changes either window's size. It offers minimise on the modal dialog too,
 # and tells the client nothing when it minimises one: the dialog comes straight back, still
-# modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone.
+# modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone;
+# and while the dialog is open its close button on the main window does nothing either. Full
+# screen and back, with the scene still, are each shown at once.
 #
 #   kwin_e2e.sh <bin folder>
 set -euo pipefail
@@ -25,8 +27,9 @@ socket=velkrin-kwin
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 # Its own session bus, which KWin needs and which ends with it; software drawing, as Xvfb has
 # no GPU.
-KWIN_COMPOSE=Q dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" \
-  --width 800 --height 600 >"$work/kwin.log" 2>&1 &
+# The bus's address is kept for KWin's scripting, which stands in for its window menu.
+KWIN_COMPOSE=Q dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; exec "$@"' "$work/bus" \
+  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 800 --height 600 >"$work/kwin.log" 2>&1 &
 kwin_pid=$!
 trap 'kill $kwin_pid 2>/dev/null || true; pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; cleanup' EXIT
 wait_compositor KWin "$work/kwin.log" "KDE Wayland Compositor ($socket)"
@@ -46,7 +49,8 @@ super_drag() { # x y
   xdotool mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 mousemove_relative 40 40 sleep 0.2 \
     mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 mousemove 790 590
 }
-other_sizes() { asked | grep -v -e "^$(own_size_of 323)\$" -e "^$(own_size_of 327)\$" || true; }
+since=0 # other_sizes: sizes asked since the first $since, other than the windows' own
+other_sizes() { asked | tail -n +$((since + 1)) | grep -v -e "^$(own_size_of 323)\$" -e "^$(own_size_of 327)\$" || true; }
 activations() { grep -c -- '-> xdg_activation_v1@[0-9]*\.activate(' "$protocol_log" || true; }
 
 mkdir "$work/elsewhere"
@@ -69,6 +73,29 @@ xdotool key Right
 until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar 323 || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the main window for another size: $(other_sizes | head -n1)"
 echo "kwin: its maximise key and resize binding left the main window at its own size"
+
+# Full screen and back, as the window menu's More Actions > Fullscreen does it, with the scene
+# still: each is shown at once, without a key to make the program draw.
+kwin_script() { # JavaScript for KWin, run once
+  local file=$work/script-$RANDOM.js
+  echo "$1" >"$file"
+  scripting() { DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus") dbus-send --session --print-reply --dest=org.kde.KWin \
+    /Scripting "org.kde.kwin.Scripting.$1" "${@:2}" >/dev/null; }
+  # Loaded under a name of its own, it runs when the loaded scripts are started.
+  scripting loadScript "string:$file" "string:${file##*/}" && scripting start
+}
+fullscreen() { # true or false
+  kwin_script "for (const w of workspace.clientList()) if (w.caption == 'Velkrin') w.fullScreen = $1;" \
+    || fail "KWin's scripting did not answer: $(tail -n3 "$work/kwin.log")"
+}
+normal="$scene_x,$scene_y"
+fullscreen true
+full() { shows 32 0 right && [ "$scene_x,$scene_y" != "$normal" ] && [ "$(bar 323)" != "$main_x $main_y $main_h 2" ]; }
+until_true 10 full || fail "full screen was not shown with the scene still: $(bar 323 || echo "no title bar")"
+fullscreen false
+until_true 10 at_own_size 32 0 right || fail "back from full screen, the window was not shown framed with the scene still: $(bar 323 || echo "no title bar")"
+echo "kwin: full screen and back were each shown at once, the scene still"
+since=$(asked | wc -l)
 
 xdotool key alt+a
 dialog_bar() { screenshot && bar 327 >/dev/null; }

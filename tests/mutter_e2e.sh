@@ -5,7 +5,8 @@
 # close, none on the dialog), and clicks on them keep the rules. Neither window can be resized
 # by mutter's keyboard resize; a maximise by mutter's key is taken with the scene exact at its
 # own size, and once it is undone the window is back at its own size. The dialog is the main
-# window's transient child, and mutter sets it against the main window.
+# window's transient child, and mutter sets it against the main window. While it is open it
+# keeps the keyboard against a click on the main window, and comes back from Super+H.
 #
 #   mutter_e2e.sh <bin folder>
 set -euo pipefail

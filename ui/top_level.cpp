@@ -164,6 +164,30 @@ private:
     QSize size_;
 };
 
+// A compositor that imposes a state (KWin's fullscreen) or lifts it waits for the window's next
+// frame to show the change; a window kept at its size has nothing new to draw, and with a
+// still scene none would come until the sprite moved. Each change of state is answered with a
+// frame at once.
+class StateRedrawer : public QObject {
+public:
+    explicit StateRedrawer(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange)
+            window_.update();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class Unminimiser : public QObject {
 public:
     explicit Unminimiser(QWidget& dialog)
@@ -277,6 +301,7 @@ void KeepFixedSize(QWidget& window)
         new SizeKeeper(window);
     else
         window.setMaximumSize(size);
+    new StateRedrawer(window);
 }
 
 void CentreFrameOn(QWidget& window, const QRect& area)

@@ -23,6 +23,7 @@ namespace velkrin {
 // size there. Where a Wayland compositor leaves title bars to clients the maximum stays open,
 // since weston ends a client whose maximised window keeps another size: a maximised or
 // full-screen state is taken, and any other size asked for is answered with the window's own.
+// Every change of state is answered with a frame, even where the size stays.
 void KeepFixedSize(QWidget& window);
 
 // A modal dialog minimised would leave its opener blocked with nothing on screen to answer, and
