@@ -178,6 +178,26 @@ if [ "$compositor" = sway ]; then
   until_true 10 afresh || fail "the dialog moved to sway's scratchpad did not come back"
   alive "the dialog moved to sway's scratchpad"
   echo "$mode: the dialog moved to its scratchpad came back"
+  # Tiled by "floating disable", the dialog lies under its floating main window, with the
+  # keyboard still; sway tells the program only of a new size. Once the user turns to the main
+  # window (its focus command), the dialog is shown afresh, floating on top.
+  floating_dialog() { # sway's tree holds the dialog among the floating windows
+    client swaymsg -s "$ipc" -t get_tree | python3 -c '
+import json, sys
+def floating(node):
+    return any(n.get("name") == "About The Author" for n in node.get("floating_nodes", [])) \
+        or any(floating(n) for n in node.get("nodes", []) + node.get("floating_nodes", []))
+sys.exit(0 if floating(json.load(sys.stdin)) else 1)'
+  }
+  sway_do '[title="About The Author"] floating disable' || fail "sway refused to tile the dialog"
+  tiled() { ! floating_dialog; }
+  until_true 10 tiled || fail "floating disable left the dialog floating"
+  before=$(surfaces)
+  sway_do '[title="^Velkrin$"] focus'
+  afresh() { [ "$(surfaces)" -gt "$before" ] && floating_dialog && dialog_shown; }
+  until_true 10 afresh || fail "the dialog tiled under the main window did not come back on top when the main window was focused"
+  alive "the dialog tiled"
+  echo "$mode: the dialog tiled under the main window came back on top once the main window was focused"
   keys -k Right -k Return
   until_true 10 dialog_gone || fail "Enter did not close the About dialog after the kill and the scratchpad"
   alive "sway's kill of the blocked main window, then Enter to the dialog"
