@@ -50,7 +50,7 @@ super_drag() { # x y
     mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 mousemove 790 590
 }
 since=0 # other_sizes: sizes asked since the first $since, other than the windows' own
-other_sizes() { asked | tail -n +$((since + 1)) | grep -v -e "^$(own_size_of 323)\$" -e "^$(own_size_of 327)\$" || true; }
+other_sizes() { asked | tail -n +$((since + 1)) | grep -v -e "^$(own_size_of $main_width)\$" -e "^$(own_size_of $dialog_width)\$" || true; }
 activations() { grep -c -- '-> xdg_activation_v1@[0-9]*\.activate(' "$protocol_log" || true; }
 
 mkdir "$work/elsewhere"
@@ -58,19 +58,19 @@ mkdir "$work/elsewhere"
   exec "$bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 expect_frame "start" 0 0 right
-read -r main_x main_y main_h buttons _ main_close < <(bar 323 --centres) \
+read -r main_x main_y main_h buttons _ main_close < <(bar $main_width --centres) \
   || fail "no title bar as wide as the window on screen"
 [ "$buttons" = 2 ] || fail "KWin's title bar on the main window offers $buttons buttons, not minimise and close"
 echo "kwin: its title bar on the main window at $main_x,$main_y offers minimise and close"
-at_own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+at_own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 
 # Each is followed by a key for the sprite, which reaches it once KWin is done with the
 # request; by then any other size would have been asked.
 xdotool key super+Page_Up Right
-until_true 10 at_own_size 16 0 right || fail "KWin's maximise key changed the main window: $(bar 323 || true)"
+until_true 10 at_own_size 16 0 right || fail "KWin's maximise key changed the main window: $(bar $main_width || true)"
 super_drag $((main_x + 200)) $((main_y + 150))
 xdotool key Right
-until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar 323 || true)"
+until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar $main_width || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the main window for another size: $(other_sizes | head -n1)"
 echo "kwin: its maximise key and resize binding left the main window at its own size"
 
@@ -90,34 +90,34 @@ fullscreen() { # true or false
 }
 normal="$scene_x,$scene_y"
 fullscreen true
-full() { shows 32 0 right && [ "$scene_x,$scene_y" != "$normal" ] && [ "$(bar 323)" != "$main_x $main_y $main_h 2" ]; }
-until_true 10 full || fail "full screen was not shown with the scene still: $(bar 323 || echo "no title bar")"
+full() { shows 32 0 right && [ "$scene_x,$scene_y" != "$normal" ] && [ "$(bar $main_width)" != "$main_x $main_y $main_h 2" ]; }
+until_true 10 full || fail "full screen was not shown with the scene still: $(bar $main_width || echo "no title bar")"
 fullscreen false
-until_true 10 at_own_size 32 0 right || fail "back from full screen, the window was not shown framed with the scene still: $(bar 323 || echo "no title bar")"
+until_true 10 at_own_size 32 0 right || fail "back from full screen, the window was not shown framed with the scene still: $(bar $main_width || echo "no title bar")"
 echo "kwin: full screen and back were each shown at once, the scene still"
 since=$(asked | wc -l)
 
 xdotool key alt+a
-dialog_bar() { screenshot && bar 327 >/dev/null; }
+dialog_bar() { screenshot && bar $dialog_width >/dev/null; }
 until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
-read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar 327 --centres)
+read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar $dialog_width --centres)
 [ "$buttons" = 2 ] || fail "KWin's title bar on the dialog offers $buttons buttons, not minimise and close"
-[ $((dialog_x + 327)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + 323)) ] \
+[ $((dialog_x + $dialog_width)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + $main_width)) ] \
   || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
 echo "kwin: its title bar on the dialog at $dialog_x,$dialog_y offers minimise and close"
-dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
+dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
 
 count=$(activations)
 click_at "$dialog_minimise" $((dialog_y + dialog_h / 2))
 # KWin activates the blocked main window in the dialog's place; the dialog takes it back.
 taken_back() { [ "$(activations)" -gt "$count" ] && dialog_kept; }
-until_true 10 taken_back || fail "the dialog minimised did not come back: $(bar 327 || echo gone)"
+until_true 10 taken_back || fail "the dialog minimised did not come back: $(bar $dialog_width || echo gone)"
 echo "kwin: the dialog minimised came straight back"
 click_at "$dialog_close" $((dialog_y + dialog_h / 2))
 xdotool key super+Page_Up
 super_drag $((dialog_x + 200)) $((dialog_y + 150))
 xdotool key --delay 40 Right
-until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the dialog for another size: $(other_sizes | head -n1)"
 alive "the dialog's buttons, a maximise, a resize and keys"
 
@@ -130,8 +130,8 @@ if [ "$drop" -gt 0 ]; then
     mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
     sleep 0.2 mousemove 790 590
 fi
-dropped() { screenshot && read -r _ y _ < <(bar 327) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
-until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar 327 || true)"
+dropped() { screenshot && read -r _ y _ < <(bar $dialog_width) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar $dialog_width || true)"
 closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$protocol_log" || true; }
 before=$(closes)
 click_at "$main_close" $((main_y + main_h / 2))
@@ -139,7 +139,7 @@ asked_to_close() { [ "$(closes)" -gt "$before" ]; }
 until_true 10 asked_to_close || fail "KWin's close button on the main window asked the program nothing"
 alive "KWin's close button on the blocked main window"
 xdotool key Return
-gone() { screenshot && ! bar 327 >/dev/null; }
+gone() { screenshot && ! bar $dialog_width >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
 alive "KWin's close button on the blocked main window, then Enter to the dialog"
 echo "kwin: its close button on the blocked main window was refused; the dialog kept the keyboard"

@@ -93,7 +93,7 @@ else
 fi
 # The window's own width is the design's: the toolkit draws no title bar and border around it
 # (its title bar would offer minimise, maximise and close whatever the window allows).
-[ "${own%%,*}" = 323 ] || fail "the window is drawn $own, not 323 wide: the toolkit's title bar is round it"
+[ "${own%%,*}" = $main_width ] || fail "the window is drawn $own, not $main_width wide: the toolkit's title bar is round it"
 shown=$own
 echo "$mode: its own size $own, given $given, shown at $shown"
 
@@ -155,8 +155,8 @@ if [ "$compositor" = sway ]; then
   # dialog and its borders.
   keys() { client wtype -s 300 "$@"; }
   sway_do() { client swaymsg -s "$ipc" "$@" >/dev/null; }
-  dialog_shown() { screenshot && bar 331 >/dev/null; }
-  dialog_gone() { screenshot && ! bar 331 >/dev/null; }
+  dialog_shown() { screenshot && bar $((dialog_width + 4)) >/dev/null; }
+  dialog_gone() { screenshot && ! bar $((dialog_width + 4)) >/dev/null; }
   closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$log" || true; }
   keys -M alt -k a -m alt
   until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
