@@ -24,7 +24,7 @@ socket=velkrin-mutter
 # Its own session bus, which mutter needs and which ends with it.
 dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
-trap 'cp "$work/mutter.log" /tmp/velkrin-mutter.log 2>/dev/null; cp "$work/app.err" /tmp/velkrin-mutter-app.err 2>/dev/null; kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
+trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket" 2>/dev/null || true; cleanup' EXIT
 wait_compositor mutter "$work/mutter.log" 'mutter"'
 
 frame_check=$bin/frame_check
