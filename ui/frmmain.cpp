@@ -182,7 +182,7 @@ void frmMain::mnuAuthorClick()
     frmAuthor dialog(this);
     QEventLoop answered;
     connect(&dialog, &QDialog::finished, &answered, &QEventLoop::quit);
-    dialog.open();
+    dialog.show(); // modal to the whole program, as its design makes it
     answered.exec(QEventLoop::DialogExec);
 }
 

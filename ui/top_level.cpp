@@ -207,8 +207,10 @@ public:
         if (watched == &dialog_) {
             if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
                 bringBack();
-            else if (event->type() == QEvent::ActivationChange && dialog_.isActiveWindow())
+            else if (event->type() == QEvent::ActivationChange && dialog_.isActiveWindow()) {
                 shownAfresh_ = false;
+                answering_ = true;
+            }
         } else if (event->type() == QEvent::Close && dialog_.isVisible()) {
             // The toolkit refuses an X11 window manager's close request to a window its modal
             // dialog blocks, but not a Wayland compositor's (KWin's close button on it, sway's
@@ -241,7 +243,7 @@ private:
                 dialog_.showNormal();
                 dialog_.raise();
                 dialog_.activateWindow();
-                if (!shownAfresh_)
+                if (answering_ && !shownAfresh_)
                     retry_.start();
             },
             Qt::QueuedConnection);
@@ -252,7 +254,8 @@ private:
     // show the window it names (sway, from its scratchpad). If the user is still on the blocked
     // opener a moment later, the dialog is shown afresh: every compositor puts a newly shown
     // window on screen and gives it the keyboard. Once only until the dialog is active again, so
-    // a compositor that will not activate even that is not asked for ever.
+    // a compositor that will not activate even that is not asked for ever; and only once the
+    // dialog has had the keyboard, not while a slow compositor is still showing it the first time.
     void showAfresh()
     {
         if (!dialog_.isVisible() || dialog_.isActiveWindow() || QGuiApplication::focusWindow() == nullptr)
@@ -268,6 +271,7 @@ private:
     QWidget& dialog_;
     QTimer retry_;
     bool shownAfresh_ = false;
+    bool answering_ = false; // the dialog has had the keyboard
 };
 
 } // namespace
