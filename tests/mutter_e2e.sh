@@ -51,6 +51,11 @@ read -r main_x main_y main_h buttons < <(bar $main_width) || fail "no title bar 
 [ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
 echo "mutter: the main window's own title bar at $main_x,$main_y offers minimise and close"
 own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+# The title bar's colour while its window has the keyboard, as the main window's shows it now;
+# dialog_active: the dialog's title bar is in it.
+pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
+active=$(pixel $((main_x + 2)) $((main_y + 2)))
+dialog_active() { screenshot && read -r x y _ < <(bar $dialog_width) && [ "$(pixel $((x + 2)) $((y + 2)))" = "$active" ]; }
 
 count=$(asked | wc -l)
 keyboard_resize
@@ -89,20 +94,20 @@ for spot in 316 292 268 244; do
 done
 click_at $((dialog_x + 326)) $((dialog_y + 150))
 click_at $((dialog_x + 326)) $((dialog_y + 285))
+until_true 10 dialog_active || fail "after clicks on its title bar and edges the dialog does not have the keyboard"
 count=$(asked | wc -l)
 keyboard_resize
-until_true 10 asked_other "$(own_size_of $dialog_width)" "$count" || fail "mutter's keyboard resize asked the dialog for no other size"
+until_true 10 asked_other "$(own_size_of $dialog_width)" "$count" || {
+  cp "$work/app.err" /tmp/velkrin-mutter-app.err
+  fail "mutter's keyboard resize asked the dialog for no other size (the program's protocol log: /tmp/velkrin-mutter-app.err)"
+}
 dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
 until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width || true)"
 xdotool key --delay 40 Right
 alive "clicks, a resize and keys to the dialog"
 echo "mutter: clicks on the dialog's title bar and edges and a resize left it as it was"
 
-# The dialog keeps the keyboard, and shows it: its title bar in the active colour it has now.
-pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
-screenshot
-active=$(pixel $((dialog_x + 2)) $((dialog_y + 2)))
-dialog_active() { screenshot && read -r x y _ < <(bar $dialog_width) && [ "$(pixel $((x + 2)) $((y + 2)))" = "$active" ]; }
+# The dialog keeps the keyboard, and shows it.
 entered() { grep -cE '^\[[0-9. ]+\] +wl_keyboard@[0-9]+\.enter\(' "$work/app.err" || true; }
 # A click on the blocked main window gives it the keyboard, and mutter leaves the dialog's
 # request to take it back unanswered: the dialog is shown afresh, with the keyboard.
