@@ -24,6 +24,12 @@ trap cleanup EXIT
 
 fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 
+# The windows' client sizes from their design, where the tests' helpers lie in $bin beside the
+# program: main_width, main_height, dialog_width and dialog_height.
+if [ -n "${bin:-}" ] && [ -x "$bin/design_sizes" ]; then
+  eval "$("$bin/design_sizes")"
+fi
+
 # Xvfb on whichever display number is free, with a screen of xvfb_screen (1024x768x24 unless
 # set); with reuse_display=1 a display already in DISPLAY is used instead.
 if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
@@ -103,7 +109,7 @@ close_and_check() { # window id, what: closes the window as its close box would,
 # display); scene_x and scene_y say where it was found.
 shot=$work/shot.png
 frame_options=
-screenshot() { import -window "$win" "$shot" 2>/dev/null; }
+screenshot() { timeout 10 import -window "$win" "$shot" 2>/dev/null; } # a compositor gone leaves import waiting
 shows() {
   local out
   screenshot && out=$("$frame_check" $frame_options "$shot" "$pictures" "$@" 2>/dev/null) || return 1

@@ -15,7 +15,7 @@ test=(
   dpkg-dev file bc debhelper devscripts blhc
   at-spi2-core dbus-bin dbus-daemon python3-pyatspi
   weston qt6-wayland openbox lintian cage sway grim xwayland appstream desktop-file-utils qt6-translations-l10n
-  mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze
+  mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze wtype
   emscripten chromium nodejs
   firefox-esr
   mingw-w64 wine wine64 nsis python3

@@ -2,9 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -110,11 +113,23 @@ public:
         // match is another client's doing.
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         if (window_.internalWinId() != 0 && destroyed->window == window_.internalWinId())
-            QMetaObject::invokeMethod(this, close_, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { endDialogsThenClose(); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // A window blocked by its modal dialog refuses to close, but once it is gone from the
+    // screen the dialog can only leave it running with no window: the dialog ends first, as
+    // its own answer would end it.
+    void endDialogsThenClose()
+    {
+        for (QDialog* dialog : window_.findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                dialog->done(QDialog::Accepted);
+        }
+        close_();
+    }
+
     QWidget& window_;
     std::function<void()> close_;
 };
@@ -149,6 +164,30 @@ private:
     QSize size_;
 };
 
+// A compositor that imposes a state (KWin's fullscreen) or lifts it waits for the window's next
+// frame to show the change; a window kept at its size has nothing new to draw, and with a
+// still scene none would come until the sprite moved. Each change of state is answered with a
+// frame at once.
+class StateRedrawer : public QObject {
+public:
+    explicit StateRedrawer(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange)
+            window_.update();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class Unminimiser : public QObject {
 public:
     explicit Unminimiser(QWidget& dialog)
@@ -158,6 +197,9 @@ public:
         dialog.installEventFilter(this);
         if (QWidget* opener = dialog.parentWidget())
             opener->window()->installEventFilter(this);
+        retry_.setSingleShot(true);
+        retry_.setInterval(kActivationWait);
+        connect(&retry_, &QTimer::timeout, this, &Unminimiser::showAfresh);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -165,6 +207,18 @@ public:
         if (watched == &dialog_) {
             if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
                 bringBack();
+            else if (event->type() == QEvent::ActivationChange && dialog_.isActiveWindow()) {
+                shownAfresh_ = false;
+                answering_ = true;
+            }
+        } else if (event->type() == QEvent::Close && dialog_.isVisible()) {
+            // The toolkit refuses an X11 window manager's close request to a window its modal
+            // dialog blocks, but not a Wayland compositor's (KWin's close button on it, sway's
+            // kill): that one would end the program with the dialog unanswered. It is refused
+            // here, and the dialog comes forward to be answered.
+            event->ignore();
+            bringBack();
+            return true;
         } else if (event->type() == QEvent::ActivationChange && dialog_.isVisible()
                    && static_cast<QWidget*>(watched)->isActiveWindow()) {
             // A Wayland compositor tells a client nothing when it minimises one of its windows
@@ -189,11 +243,35 @@ private:
                 dialog_.showNormal();
                 dialog_.raise();
                 dialog_.activateWindow();
+                if (answering_ && !shownAfresh_)
+                    retry_.start();
             },
             Qt::QueuedConnection);
     }
 
+    // Some compositors leave a client's request to activate its own window unanswered (mutter,
+    // after its key hides the dialog or a click gives the blocked opener the keyboard), or cannot
+    // show the window it names (sway, from its scratchpad). If the user is still on the blocked
+    // opener a moment later, the dialog is shown afresh: every compositor puts a newly shown
+    // window on screen and gives it the keyboard. Once only until the dialog is active again, so
+    // a compositor that will not activate even that is not asked for ever; and only once the
+    // dialog has had the keyboard, not while a slow compositor is still showing it the first time.
+    void showAfresh()
+    {
+        if (!dialog_.isVisible() || dialog_.isActiveWindow() || QGuiApplication::focusWindow() == nullptr)
+            return;
+        shownAfresh_ = true;
+        dialog_.hide();
+        dialog_.show();
+        dialog_.activateWindow();
+    }
+
+    static constexpr std::chrono::milliseconds kActivationWait{400};
+
     QWidget& dialog_;
+    QTimer retry_;
+    bool shownAfresh_ = false;
+    bool answering_ = false; // the dialog has had the keyboard
 };
 
 } // namespace
@@ -227,6 +305,7 @@ void KeepFixedSize(QWidget& window)
         new SizeKeeper(window);
     else
         window.setMaximumSize(size);
+    new StateRedrawer(window);
 }
 
 void CentreFrameOn(QWidget& window, const QRect& area)
