@@ -7,6 +7,8 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 x11_ask=$bin/x11_ask
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/need.sh"
+need_atspi
 source "$here/xsession.sh"
 
 export bin here x11_ask

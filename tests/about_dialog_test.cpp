@@ -161,6 +161,23 @@ private slots:
         });
     }
 
+    void theBlockedMainWindowDoesNotClose()
+    {
+        // Whoever asks (a Wayland compositor's close button or kill comes to this same call),
+        // the main window stays while the dialog is open, and the dialog is still the one to
+        // answer; answered, the main window closes as before.
+        whileAboutIsOpen(*form_, [&](frmAuthor& dialog) {
+            QVERIFY(!form_->close());
+            QVERIFY(form_->isVisible());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(QApplication::activeModalWidget() == &dialog);
+            QTRY_VERIFY(dialog.isActiveWindow());
+            QTest::mouseClick(child(&dialog, "cmdOk"), Qt::LeftButton);
+        });
+        QVERIFY(form_->close());
+        QVERIFY(!form_->isVisible());
+    }
+
     void minimisedComesBack()
     {
         // Some window managers offer to minimise any window, this one too, whatever it asks for.

@@ -5,8 +5,8 @@
 #   atspi_session.sh <command> [argument...]
 set -euo pipefail
 launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || { echo "$(basename "$0"): at-spi2-core is not installed (bash tools/install-deps.sh test installs it)" >&2; exit 1; }
-command -v dbus-run-session >/dev/null || { echo "$(basename "$0"): dbus-run-session is missing (package dbus-bin)" >&2; exit 1; }
+source "$(dirname "$0")/need.sh"
+need_atspi
 # The bus's own chatter is dropped from stderr; the command's stays.
 dbus-run-session -- bash -c '
   "$0" --launch-immediately >/dev/null 2>&1 &

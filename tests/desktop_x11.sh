@@ -88,7 +88,7 @@ until_true 5 stable frame "$dialog" || fail "the dialog keeps moving"
 until_true 5 has_icon "$dialog" || fail "the About dialog has no icon"
 # shellcheck disable=SC2086
 centred "the About dialog" $(frame "$dialog") $main
-keeps_its_shape "$dialog" "the About dialog" 327x262
+keeps_its_shape "$dialog" "the About dialog" "${dialog_width}x${dialog_height}"
 # Openbox offers to minimise any window; a minimised modal dialog would leave the program with
 # nothing to answer, so it comes back, still modal: the Right below reaches no sprite.
 xdotool windowminimize "$dialog"

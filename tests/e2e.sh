@@ -77,7 +77,20 @@ xdotool windowclose "$win" 2>/dev/null
 wait_exit "$app_pid" 10 || fail "the program runs on after its window was destroyed"
 app_pid=
 [ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$work/destroyed.err")"
-echo "e2e: a destroyed dialog ended as Bye ends it, a destroyed window ended the program"
+# The main window destroyed while the dialog is open, which it otherwise refuses to close
+# under: the dialog ends first, then the program, as the main window's close box ends it.
+(cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/destroyed.err" &
+app_pid=$!
+win=$(wait_window '^Velkrin$' 20) || fail "no window to destroy: $(cat "$work/destroyed.err")"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+until_true 5 shows 0 0 right || fail "the first frame never showed"
+xdotool key alt+a 2>/dev/null
+wait_window '^About The Author$' 10 >/dev/null || fail "Alt+A did not open the About dialog"
+xdotool windowclose "$win" 2>/dev/null
+wait_exit "$app_pid" 10 || fail "the program runs on after its window was destroyed under the open dialog"
+app_pid=
+[ "$status" = 0 ] || fail "exit status $status after the window was destroyed under the dialog: $(cat "$work/destroyed.err")"
+echo "e2e: a destroyed dialog ended as Bye ends it, a destroyed window ended the program, with the dialog open too"
 
 # 5. What each tick's refresh alone brings to the screen, with nothing else repainting the
 # window: backgrounds smaller than the shipped one, so the sprite reaches the scene's last column

@@ -4,17 +4,16 @@
 # the windows' size hints allow: minimise and close, no maximise. Neither its maximise key nor
 # its resize binding changes either window's size. It offers minimise on the modal dialog too,
 # and tells the client nothing when it minimises one: the dialog comes straight back, still
-# modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone.
+# modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone;
+# and while the dialog is open its close button on the main window does nothing either. Full
+# screen and back, with the scene still, are each shown at once.
 #
 #   kwin_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/xsession.sh"
-for tool in kwin_wayland dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
-done
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need kwin_wayland:kwin-wayland dbus-run-session:dbus-bin
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -25,8 +24,9 @@ socket=velkrin-kwin
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 # Its own session bus, which KWin needs and which ends with it; software drawing, as Xvfb has
 # no GPU.
-KWIN_COMPOSE=Q dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" \
-  --width 800 --height 600 >"$work/kwin.log" 2>&1 &
+# The bus's address is kept for KWin's scripting, which stands in for its window menu.
+KWIN_COMPOSE=Q dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; exec "$@"' "$work/bus" \
+  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 800 --height 600 >"$work/kwin.log" 2>&1 &
 kwin_pid=$!
 trap 'kill $kwin_pid 2>/dev/null || true; pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; cleanup' EXIT
 wait_compositor KWin "$work/kwin.log" "KDE Wayland Compositor ($socket)"
@@ -46,7 +46,8 @@ super_drag() { # x y
   xdotool mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 mousemove_relative 40 40 sleep 0.2 \
     mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 mousemove 790 590
 }
-other_sizes() { asked | grep -v -e "^$(own_size_of 323)\$" -e "^$(own_size_of 327)\$" || true; }
+since=0 # other_sizes: sizes asked since the first $since, other than the windows' own
+other_sizes() { asked | tail -n +$((since + 1)) | grep -v -e "^$(own_size_of $main_width)\$" -e "^$(own_size_of $dialog_width)\$" || true; }
 activations() { grep -c -- '-> xdg_activation_v1@[0-9]*\.activate(' "$protocol_log" || true; }
 
 mkdir "$work/elsewhere"
@@ -54,48 +55,91 @@ mkdir "$work/elsewhere"
   exec "$bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 expect_frame "start" 0 0 right
-read -r main_x main_y main_h buttons _ main_close < <(bar 323 --centres) \
+read -r main_x main_y main_h buttons _ main_close < <(bar $main_width --centres) \
   || fail "no title bar as wide as the window on screen"
 [ "$buttons" = 2 ] || fail "KWin's title bar on the main window offers $buttons buttons, not minimise and close"
 echo "kwin: its title bar on the main window at $main_x,$main_y offers minimise and close"
-at_own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+at_own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 
 # Each is followed by a key for the sprite, which reaches it once KWin is done with the
 # request; by then any other size would have been asked.
 xdotool key super+Page_Up Right
-until_true 10 at_own_size 16 0 right || fail "KWin's maximise key changed the main window: $(bar 323 || true)"
+until_true 10 at_own_size 16 0 right || fail "KWin's maximise key changed the main window: $(bar $main_width || true)"
 super_drag $((main_x + 200)) $((main_y + 150))
 xdotool key Right
-until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar 323 || true)"
+until_true 10 at_own_size 32 0 right || fail "KWin's resize binding changed the main window: $(bar $main_width || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the main window for another size: $(other_sizes | head -n1)"
 echo "kwin: its maximise key and resize binding left the main window at its own size"
 
+# Full screen and back, as the window menu's More Actions > Fullscreen does it, with the scene
+# still: each is shown at once, without a key to make the program draw.
+kwin_script() { # JavaScript for KWin, run once
+  local file=$work/script-$RANDOM.js
+  echo "$1" >"$file"
+  scripting() { DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus") dbus-send --session --print-reply --dest=org.kde.KWin \
+    /Scripting "org.kde.kwin.Scripting.$1" "${@:2}" >/dev/null; }
+  # Loaded under a name of its own, it runs when the loaded scripts are started.
+  scripting loadScript "string:$file" "string:${file##*/}" && scripting start
+}
+fullscreen() { # true or false
+  kwin_script "for (const w of workspace.clientList()) if (w.caption == 'Velkrin') w.fullScreen = $1;" \
+    || fail "KWin's scripting did not answer: $(tail -n3 "$work/kwin.log")"
+}
+normal="$scene_x,$scene_y"
+fullscreen true
+full() { shows 32 0 right && [ "$scene_x,$scene_y" != "$normal" ] && [ "$(bar $main_width)" != "$main_x $main_y $main_h 2" ]; }
+until_true 10 full || fail "full screen was not shown with the scene still: $(bar $main_width || echo "no title bar")"
+fullscreen false
+until_true 10 at_own_size 32 0 right || fail "back from full screen, the window was not shown framed with the scene still: $(bar $main_width || echo "no title bar")"
+echo "kwin: full screen and back were each shown at once, the scene still"
+since=$(asked | wc -l)
+
 xdotool key alt+a
-dialog_bar() { screenshot && bar 327 >/dev/null; }
+dialog_bar() { screenshot && bar $dialog_width >/dev/null; }
 until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
-read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar 327 --centres)
+read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar $dialog_width --centres)
 [ "$buttons" = 2 ] || fail "KWin's title bar on the dialog offers $buttons buttons, not minimise and close"
-[ $((dialog_x + 327)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + 323)) ] \
+[ $((dialog_x + $dialog_width)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + $main_width)) ] \
   || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
 echo "kwin: its title bar on the dialog at $dialog_x,$dialog_y offers minimise and close"
-dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
+dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
 
 count=$(activations)
 click_at "$dialog_minimise" $((dialog_y + dialog_h / 2))
 # KWin activates the blocked main window in the dialog's place; the dialog takes it back.
 taken_back() { [ "$(activations)" -gt "$count" ] && dialog_kept; }
-until_true 10 taken_back || fail "the dialog minimised did not come back: $(bar 327 || echo gone)"
+until_true 10 taken_back || fail "the dialog minimised did not come back: $(bar $dialog_width || echo gone)"
 echo "kwin: the dialog minimised came straight back"
 click_at "$dialog_close" $((dialog_y + dialog_h / 2))
 xdotool key super+Page_Up
 super_drag $((dialog_x + 200)) $((dialog_y + 150))
 xdotool key --delay 40 Right
-until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width || true)"
 [ -z "$(other_sizes)" ] || fail "KWin asked the dialog for another size: $(other_sizes | head -n1)"
 alive "the dialog's buttons, a maximise, a resize and keys"
+
+# KWin's close button on the blocked main window, once the dialog is dragged down off it: the
+# program refuses to close while the dialog is open (as under X11), and the dialog, brought
+# forward, still has the keyboard (the Enter below closes it).
+drop=$((main_y + main_h + 8 - dialog_y))
+if [ "$drop" -gt 0 ]; then
+  xdotool mousemove $((dialog_x + 100)) $((dialog_y + dialog_h / 2)) sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
+    sleep 0.2 mousemove 790 590
+fi
+dropped() { screenshot && read -r _ y _ < <(bar $dialog_width) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar $dialog_width || true)"
+closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$protocol_log" || true; }
+before=$(closes)
+click_at "$main_close" $((main_y + main_h / 2))
+asked_to_close() { [ "$(closes)" -gt "$before" ]; }
+until_true 10 asked_to_close || fail "KWin's close button on the main window asked the program nothing"
+alive "KWin's close button on the blocked main window"
 xdotool key Return
-gone() { screenshot && ! bar 327 >/dev/null; }
+gone() { screenshot && ! bar $dialog_width >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
+alive "KWin's close button on the blocked main window, then Enter to the dialog"
+echo "kwin: its close button on the blocked main window was refused; the dialog kept the keyboard"
 expect_frame "the dialog closed; its close button and the Right sent to it did not reach the sprite" 32 0 right
 
 click_at "$main_close" $((main_y + main_h / 2))

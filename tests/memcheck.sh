@@ -5,6 +5,8 @@
 #   memcheck.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/need.sh"
+need valgrind convert:imagemagick
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 export QT_QPA_PLATFORM=offscreen

@@ -5,18 +5,16 @@
 # close, none on the dialog), and clicks on them keep the rules. Neither window can be resized
 # by mutter's keyboard resize; a maximise by mutter's key is taken with the scene exact at its
 # own size, and once it is undone the window is back at its own size. The dialog is the main
-# window's transient child, and mutter sets it against the main window; opened again, a click
-# on "Bye " closes it.
+# window's transient child, and mutter sets it against the main window. While it is open it
+# keeps the keyboard against a click on the main window, and comes back from Super+H; opened
+# again, a click on "Bye " closes it.
 #
 #   mutter_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/xsession.sh"
-for tool in mutter dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash tools/install-deps.sh test installs it)"
-done
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need mutter dbus-run-session:dbus-bin
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -34,7 +32,10 @@ pictures=$bin
 frame_options=--anywhere
 label=mutter
 protocol_log=$work/app.err
-alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"; }
+alive() {
+  pgrep -f -- "--wayland-display=$socket" >/dev/null || fail "$1: mutter ended: $(tail -n5 "$work/mutter.log")"
+  kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"
+}
 click_at() { # x y on the output; then the pointer is taken away from the windows
   xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590
 }
@@ -46,39 +47,44 @@ mkdir "$work/elsewhere"
   exec "$bin/velkrin") 2>"$work/app.err" &
 app_pid=$!
 expect_frame "start" 0 0 right
-read -r main_x main_y main_h buttons < <(bar 323) || fail "no title bar as wide as the window on screen"
+read -r main_x main_y main_h buttons < <(bar $main_width) || fail "no title bar as wide as the window on screen"
 [ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
 echo "mutter: the main window's own title bar at $main_x,$main_y offers minimise and close"
-own_size() { shows "$@" && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+# The title bar's colour while its window has the keyboard, as the main window's shows it now;
+# dialog_active: the dialog's title bar is in it.
+pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
+active=$(pixel $((main_x + 2)) $((main_y + 2)))
+dialog_active() { screenshot && read -r x y _ < <(bar $dialog_width) && [ "$(pixel $((x + 2)) $((y + 2)))" = "$active" ]; }
 
 count=$(asked | wc -l)
 keyboard_resize
-until_true 10 asked_other "$(own_size_of 323)" "$count" || fail "mutter's keyboard resize asked the window for no other size"
+until_true 10 asked_other "$(own_size_of $main_width)" "$count" || fail "mutter's keyboard resize asked the window for no other size"
 until_true 10 own_size 0 0 right || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
 echo "mutter: its keyboard resize asked the main window for $(asked | tail -n1); it kept its own size"
 
 xdotool key super+Up
-maximised() { shows 0 0 right && ! bar 323 >/dev/null; }
+maximised() { shows 0 0 right && ! bar $main_width >/dev/null; }
 until_true 10 maximised || fail "super+Up: the window did not take the maximised size"
 alive "a maximise"
 xdotool key --delay 40 Right
 expect_frame "maximised, after Right" 16 0 right
 xdotool key super+Down
-until_true 10 own_size 16 0 right || fail "super+Down: the window is not back at its own size: $(bar 323 || true)"
-read -r main_x main_y main_h buttons < <(bar 323)
+until_true 10 own_size 16 0 right || fail "super+Down: the window is not back at its own size: $(bar $main_width || true)"
+read -r main_x main_y main_h buttons < <(bar $main_width)
 echo "mutter: a maximise was taken with the scene exact, and undone the window is back at its own size"
 
 xdotool key alt+a
-dialog_bar() { screenshot && bar 327 >/dev/null; }
+dialog_bar() { screenshot && bar $dialog_width >/dev/null; }
 until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
-read -r dialog_x dialog_y dialog_h buttons < <(bar 327)
+read -r dialog_x dialog_y dialog_h buttons < <(bar $dialog_width)
 [ "$buttons" = 0 ] || fail "the dialog's title bar offers $buttons buttons"
 # A Wayland client cannot place its windows; the dialog names the main window as its parent,
 # and mutter sets it against the main window, not at the output's corner.
 grep -qE -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$work/app.err" \
   || fail "the dialog does not name the main window as its parent"
 [ "$dialog_x,$dialog_y" != "0,0" ] || fail "the dialog was put at the output's corner"
-[ $((dialog_x + 327)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + 323)) ] \
+[ $((dialog_x + $dialog_width)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + $main_width)) ] \
   || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
 echo "mutter: the dialog's own title bar at $dialog_x,$dialog_y offers no button; it is set against the main window"
 # Where the toolkit's own title bar has minimise, maximise and close, and on the edges, where it
@@ -88,23 +94,53 @@ for spot in 316 292 268 244; do
 done
 click_at $((dialog_x + 326)) $((dialog_y + 150))
 click_at $((dialog_x + 326)) $((dialog_y + 285))
+until_true 10 dialog_active || fail "after clicks on its title bar and edges the dialog does not have the keyboard"
 count=$(asked | wc -l)
 keyboard_resize
-until_true 10 asked_other "$(own_size_of 327)" "$count" || fail "mutter's keyboard resize asked the dialog for no other size"
-dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
-until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327 || true)"
+until_true 10 asked_other "$(own_size_of $dialog_width)" "$count" || {
+  cp "$work/app.err" /tmp/velkrin-mutter-app.err
+  fail "mutter's keyboard resize asked the dialog for no other size (the program's protocol log: /tmp/velkrin-mutter-app.err)"
+}
+dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width || true)"
 xdotool key --delay 40 Right
 alive "clicks, a resize and keys to the dialog"
 echo "mutter: clicks on the dialog's title bar and edges and a resize left it as it was"
+
+# The dialog keeps the keyboard, and shows it.
+entered() { grep -cE '^\[[0-9. ]+\] +wl_keyboard@[0-9]+\.enter\(' "$work/app.err" || true; }
+# A click on the blocked main window gives it the keyboard, and mutter leaves the dialog's
+# request to take it back unanswered: the dialog is shown afresh, with the keyboard.
+before=$(entered)
+click_at $((scene_x + 120)) $((scene_y + 90))
+keyboard_moved() { [ "$(entered)" -gt "$before" ]; }
+until_true 10 keyboard_moved || fail "a click on the blocked main window moved the keyboard nowhere"
+until_true 10 dialog_active || {
+  cp "$shot" /tmp/velkrin-mutter-shot.png
+  fail "after a click on the blocked main window the dialog did not take the keyboard back (kept in /tmp/velkrin-mutter-shot.png)"
+}
+echo "mutter: a click on the blocked main window left the keyboard with the dialog"
+# Super+H hides the dialog, and mutter gives the keyboard to the blocked main window; the
+# dialog takes it back, and mutter shows it again.
+before=$(entered)
+xdotool key super+h
+back() { [ "$(entered)" -gt "$before" ] && dialog_active; }
+until_true 10 back || {
+  cp "$shot" /tmp/velkrin-mutter-shot.png
+  fail "the dialog hidden by Super+H did not come back with the keyboard (kept in /tmp/velkrin-mutter-shot.png)"
+}
+alive "Super+H on the dialog"
+echo "mutter: the dialog hidden by Super+H came back with the keyboard"
+xdotool key --delay 40 Right
 xdotool key Return
-gone() { screenshot && ! bar 327 >/dev/null; }
+gone() { screenshot && ! bar $dialog_width >/dev/null; }
 until_true 10 gone || fail "Enter did not close the About dialog"
-expect_frame "the dialog closed; the Right sent to it did not reach the sprite" 16 0 right
+expect_frame "the dialog closed; the Rights sent to it did not reach the sprite" 16 0 right
 # Opened again, it closes by a click in the middle of "Bye ", where the design puts it below
 # the title bar: the bar adds its height to the window rather than covering the bottom rows.
 xdotool key alt+a
 until_true 10 dialog_bar || fail "Alt+A showed no About dialog the second time"
-read -r dialog_x dialog_y dialog_h buttons < <(bar 327)
+read -r dialog_x dialog_y dialog_h buttons < <(bar $dialog_width)
 click_at $((dialog_x + 1 + 95 + 137 / 2)) $((dialog_y + dialog_h + 2 + 226 + 22 / 2))
 until_true 10 gone || fail "a click in the middle of \"Bye \" did not close the About dialog"
 echo "mutter: opened again, the About dialog closed with a click on \"Bye \""
@@ -112,6 +148,6 @@ echo "mutter: opened again, the About dialog closed with a click on \"Bye \""
 click_at $((main_x + 310)) $((main_y + main_h / 2))
 wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
 app_pid=
-[ "$status" = 0 ] || fail "exit status $status after closing the window"
+[ "$status" = 0 ] || fail "exit status $status after closing the window: $(grep -v "^\[" "$work/app.err" | tail -n5)"
 echo "mutter: closed with its own close button, exit status 0"
 echo "mutter: PASS"

@@ -9,8 +9,15 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 x11_ask=$build/bin/x11_ask
+source "$(dirname "$0")/need.sh"
+need lintian dpkg-deb:dpkg desktop-file-validate:desktop-file-utils appstreamcli:appstream identify:imagemagick \
+  convert:imagemagick mandoc hardening-check:devscripts objdump:binutils unshare:util-linux setpriv:util-linux
+need_atspi
 source "$(dirname "$0")/xsession.sh"
 id=org.example.velkrin
+# The package installs under /usr whatever the build's prefix; its library folder is the build's.
+package_libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+program_dir=usr/${package_libdir#/usr/}/velkrin
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/pkg/*.deb)
@@ -27,13 +34,21 @@ root=$work/root
 # Errors and warnings fail the package; pedantic remarks (pictures beside the program in lib/) do not.
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found faults"; }
 echo "package: lintian reports no errors and no warnings"
+source "$source_dir/tests/hardening.sh"
+# Clang fortifies none of this program's calls: glibc keeps the printf family's checked forms
+# from it, and the copies it makes have sizes known only at run time. The package is GCC's.
+hardening_options=()
+grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' "$build/CMakeCache.txt" && hardening_options=(--nofortify)
+check_hardening "$root/$program_dir/velkrin" "${hardening_options[@]}"
+dirs=$(cd "$root" && find . -type d ! -perm 755 | sed 's#^\./##')
+[ -z "$dirs" ] || fail "folders in the package that are not 755: $dirs"
 
 sizes=(16 22 24 32 48 64 128 256)
-expected=(usr/bin/velkrin usr/lib/velkrin/velkrin usr/share/applications/$id.desktop
+expected=(usr/bin/velkrin $program_dir/velkrin usr/share/applications/$id.desktop
           usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg
           usr/share/doc/velkrin/copyright usr/share/doc/velkrin/changelog.gz usr/share/man/man1/velkrin.1.gz)
 for f in mup.bmp up.bmp mright.bmp right.bmp mleft.bmp left.bmp mdown.bmp down.bmp back.jpg; do
-  expected+=("usr/lib/velkrin/$f")
+  expected+=("$program_dir/$f")
 done
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for f in "${expected[@]}"; do [ -e "$root/$f" ] || fail "the package lacks $f"; done
@@ -64,15 +79,15 @@ grep -q 'viewBox="0 0 32 32"' "$root/usr/share/icons/hicolor/scalable/apps/$id.s
 echo "package: menu entry and metainfo valid, one id ($id) for entry, metainfo and icons, icons at ${sizes[*]} and scalable"
 
 # The manual lists what --help lists.
-help=$("$root/usr/lib/velkrin/velkrin" --help)
+help=$("$root/$program_dir/velkrin" --help)
 manual=$(zcat "$root/usr/share/man/man1/velkrin.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
 for option in $(grep -oE '(^|[[:space:]])--?[a-z][a-z-]*' <<<"$help" | tr -d ' ' | sort -u); do
   grep -qe "$option" <<<"$manual" || fail "the manual page does not list $option, which --help lists"
 done
-grep -qx '.I /usr/lib/velkrin/' <<<"$manual" || fail "the manual page does not say where the package put the pictures"
+grep -qxF ".I /$program_dir/" <<<"$manual" || fail "the manual page does not say where the package put the pictures"
 grep -q '^.IR /usr/share/doc/velkrin/copyright' <<<"$manual" || fail "the manual page does not name the package's copyright file"
 # --help-all adds the toolkit's general options, with no display and nothing on stderr.
-help_all=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/lib/velkrin/velkrin" --help-all 2>"$work/help.err") \
+help_all=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/$program_dir/velkrin" --help-all 2>"$work/help.err") \
   || fail "--help-all failed: $(cat "$work/help.err")"
 for option in --platform --qwindowgeometry --reverse; do
   grep -qe "$option" <<<"$help_all" || fail "--help-all does not list the toolkit's $option"
@@ -89,7 +104,7 @@ date=$(date -u -d "$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")" +%F)
 agree() { [ "$2" = "$3" ] || fail "$1 says $2, but the changelog's newest entry is $3"; }
 agree "the package" "$(dpkg-deb -f "$deb" Version)" "$version"
 agree "the package's file name" "$(basename "$deb")" "velkrin_${version}_amd64.deb"
-agree "velkrin --version" "$("$root/usr/lib/velkrin/velkrin" --version)" "velkrin $version"
+agree "velkrin --version" "$("$root/$program_dir/velkrin" --version)" "velkrin $version"
 agree "the metainfo's release" "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")" "$version"
 agree "the metainfo's release date" "$(sed -n 's/.*<release .*date="\([^"]*\)".*/\1/p' "$metainfo")" "$date"
 agree "the manual page's version" "$(sed -n 's/^\.TH [^"]*"velkrin \([^"]*\)".*/\1/p' "$work/velkrin.1")" "$version"
@@ -127,15 +142,15 @@ home=$work/home
 mkdir -m 777 "$home"
 chmod 755 "$work"
 "${as_user[@]}" env HOME="$home" sh -c '
-  cp -r "$1/usr/lib/velkrin" "$HOME/velkrin" &&
-  convert "$HOME/velkrin/back.jpg" -negate "$HOME/velkrin/back.jpg"' sh "$root"
+  cp -r "$1/$2" "$HOME/velkrin" &&
+  convert "$HOME/velkrin/back.jpg" -negate "$HOME/velkrin/back.jpg"' sh "$root" "$program_dir"
 [ -f "$home/velkrin/velkrin" ] || fail "the user could not copy the program folder"
 (cd "$home" && exec "${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" ./velkrin/velkrin) 2>"$work/user.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the user's copy showed no window: $(cat "$work/user.err")"
 frame_check=$build/bin/frame_check
 pictures=$home/velkrin until_true 10 shows 0 0 right || fail "the user's copy does not show the user's own background"
-pictures=$root/usr/lib/velkrin shows 0 0 right && fail "the user's copy shows the installed pictures"
+pictures=$root/$program_dir shows 0 0 right && fail "the user's copy shows the installed pictures"
 close_and_check "$win" "the user's copy"
 echo "package: a user's copy of the program folder shows the user's own pictures"
 
@@ -158,6 +173,7 @@ unshare "${unshare_args[@]}" bash -c '
   cmake -S "$1" -B build -G Ninja -DCMAKE_INSTALL_PREFIX=/usr >configure.log 2>&1
   cmake --build build >build.log 2>&1
   DESTDIR="$2/root" cmake --install build >install.log 2>&1
+  DESTDIR="$2/moved" cmake --install build --prefix /opt/moved >>install.log 2>&1
   sed -n "s/^CMAKE_INSTALL_LIBDIR:PATH=//p" build/CMakeCache.txt >libdir
   cmake -S "$1" -B build -DCMAKE_INSTALL_LIBDIR=/usr/lib64 >>configure.log 2>&1
   cmake --build build >>build.log 2>&1
@@ -182,6 +198,11 @@ check_install() { # root, program folder under it
 }
 check_install "$plain/root" "usr/$libdir/velkrin"
 check_install "$plain/root64" usr/lib64/velkrin
+# Installed to another prefix than the configured one, the manual names where it went.
+zcat "$plain/moved/opt/moved/share/man/man1/velkrin.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g' | grep -qxF ".I /opt/moved/$libdir/velkrin/" \
+  || fail "installed with --prefix /opt/moved, the manual page does not name /opt/moved/$libdir/velkrin/"
+[ -x "$plain/moved/opt/moved/$libdir/velkrin/velkrin" ] && [ -L "$plain/moved/opt/moved/bin/velkrin" ] \
+  || fail "installed with --prefix /opt/moved, the program or its link is missing"
 (cd "$work/elsewhere" && exec "$plain/root/usr/bin/velkrin") 2>"$work/plain.err" &
 app_pid=$!
 win=$(wait_window '^Velkrin$' 20) || fail "the plainly built program showed no window: $(cat "$work/plain.err")"

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +233,14 @@ private slots:
     {
         // jpegtran rewrites the coding and keeps every coefficient, so each file must give the
         // original's pixels exactly.
+        if (QStandardPaths::findExecutable(QStringLiteral("jpegtran")).isEmpty()) {
+            // Where the suite must run whole (tools/test.sh), a missing tool is a failure.
+            constexpr const char* kMissing
+                = "jpegtran (package libjpeg-turbo-progs) is not installed (bash tools/install-deps.sh test installs it)";
+            if (qEnvironmentVariable("VELKRIN_ALL_TESTS") == QLatin1String("1"))
+                QFAIL(kMissing);
+            QSKIP(kMissing);
+        }
         const QString original = imagePath("back.jpg");
         const auto decoded = LoadPicture(fsPath(original));
         const auto* expected = std::get_if<Surface>(&decoded);

@@ -7,6 +7,8 @@
 set -euo pipefail
 bin=$1
 committed=$2
+source "$(dirname "$0")/need.sh"
+need identify:imagemagick compare:imagemagick
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }

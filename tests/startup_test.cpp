@@ -289,7 +289,21 @@ private slots:
         QTest::newRow("-v after a toolkit option")
             << QStringList{"-style", "Fusion", "-v"} << 0 << version << QByteArray();
         QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--frobnicate"} << 1 << QByteArray()
-                                        << QByteArray("frobnicate");
+                                        << QByteArray("unknown option '--frobnicate'");
+        // No display at all: what is wrong with the command line is said first.
+        QTest::newRow("unknown option, no display")
+            << QStringList{"--frobnicate"} << 1 << QByteArray() << QByteArray("unknown option '--frobnicate'");
+        QTest::newRow("unknown option among the toolkit's, no display")
+            << QStringList{"-style", "Fusion", "-reverse", "-frobnicate", "-qwindowgeometry", "100x100"} << 1
+            << QByteArray() << QByteArray("unknown option '-frobnicate'");
+        QTest::newRow("unknown option, X11 asked for, no display")
+            << QStringList{"-platform", "xcb", "--frobnicate"} << 1 << QByteArray()
+            << QByteArray("unknown option '--frobnicate'");
+        QTest::newRow("stray argument, no display")
+            << QStringList{"-reverse", "extra"} << 1 << QByteArray() << QByteArray("unexpected argument 'extra'");
+        QTest::newRow("toolkit's options alone, no display")
+            << QStringList{"-style", "Fusion", "-platform", "xcb"} << 1 << QByteArray()
+            << QByteArray("an X11 display (DISPLAY is not set) could not be reached");
         QTest::newRow("stray argument") << QStringList{"-platform", "offscreen", "extra"} << 1 << QByteArray()
                                         << QByteArray("unexpected argument 'extra'");
         // Where the toolkit would drop it and start on whatever display it found.

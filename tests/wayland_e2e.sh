@@ -11,9 +11,8 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 x11_ask=$bin/x11_ask
 source "$(dirname "$0")/xsession.sh"
-command -v weston >/dev/null || fail "weston is not installed (bash tools/install-deps.sh test installs it)"
-[ -n "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland*' -print -quit)" ] \
-  || fail "Qt's Wayland platform is not installed (package qt6-wayland)"
+need weston
+need_qt_wayland
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/shots"
@@ -58,14 +57,14 @@ mkdir "$work/elsewhere"
 app_pid=$!
 expect_frame "start" 0 0 right
 # Weston leaves title bars to its clients: the window's own, with minimise and close alone.
-read -r main_x main_y main_h buttons < <(bar 323) || fail "no title bar as wide as the window on screen"
+read -r main_x main_y main_h buttons < <(bar $main_width) || fail "no title bar as wide as the window on screen"
 [ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
 echo "wayland: the main window's own title bar at $main_x,$main_y offers minimise and close"
 # A resize by the compositor's binding is answered with the window's own size.
 count=$(asked | wc -l)
 super_drag $((main_x + 300)) $((main_y + 200))
-until_true 10 asked_other "$(own_size_of 323)" "$count" || fail "weston's resize binding asked the window for no other size"
-at_own_size() { shows 0 0 right && [ "$(bar 323)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 asked_other "$(own_size_of $main_width)" "$count" || fail "weston's resize binding asked the window for no other size"
+at_own_size() { shows 0 0 right && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 until_true 10 at_own_size || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
 echo "wayland: weston asked the main window for $(asked | tail -n1); it kept its own size"
 xdotool key --delay 40 Right Right Down
@@ -83,7 +82,7 @@ until_true 10 opened || fail "Alt+A showed nothing new on screen"
 # Its title bar offers no button at all. Clicks where the toolkit's own title bar has its
 # minimise, maximise and close buttons, on its edges and corner, and weston's resize binding
 # leave it where it was, at its size, and modal (the Right below does not reach the sprite).
-read -r dialog_x dialog_y dialog_h buttons < <(bar 327) || fail "no title bar as wide as the dialog on screen"
+read -r dialog_x dialog_y dialog_h buttons < <(bar $dialog_width) || fail "no title bar as wide as the dialog on screen"
 [ "$buttons" = 0 ] || fail "the dialog's title bar offers $buttons buttons"
 for spot in 316 292 268 244; do
   click_at $((dialog_x + spot)) $((dialog_y + dialog_h / 2))
@@ -93,9 +92,9 @@ click_at $((dialog_x + 326)) $((dialog_y + 285))
 click_at $((dialog_x + 200)) $((dialog_y + 285))
 count=$(asked | wc -l)
 super_drag $((dialog_x + 300)) $((dialog_y + 250))
-until_true 10 asked_other "$(own_size_of 327)" "$count" || fail "weston's resize binding asked the dialog for no other size"
-dialog_kept() { screenshot && [ "$(bar 327)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
-until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar 327)"
+until_true 10 asked_other "$(own_size_of $dialog_width)" "$count" || fail "weston's resize binding asked the dialog for no other size"
+dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
+until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width)"
 alive "clicks on the dialog's title bar and edges"
 echo "wayland: the dialog's own title bar at $dialog_x,$dialog_y offers no button; clicks and a resize left it as it was"
 xdotool key --delay 40 Right super+shift+m

@@ -2,6 +2,11 @@
 # a window manager on it when asked, and waiting for windows and processes. Source it; it sets
 # DISPLAY and cleans up on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/need.sh"
+if [ "${reuse_display:-0}" != 1 ] && [ "${no_display:-0}" != 1 ]; then
+  need Xvfb:xvfb xdotool xprop:x11-utils xwininfo:x11-utils import:imagemagick
+fi
+
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
@@ -19,6 +24,12 @@ trap cleanup EXIT
 
 fail() { echo "$(basename "$0"): FAIL: $*" >&2; exit 1; }
 
+# The windows' client sizes from their design, where the tests' helpers lie in $bin beside the
+# program: main_width, main_height, dialog_width and dialog_height.
+if [ -n "${bin:-}" ] && [ -x "$bin/design_sizes" ]; then
+  eval "$("$bin/design_sizes")"
+fi
+
 # Xvfb on whichever display number is free, with a screen of xvfb_screen (1024x768x24 unless
 # set); with reuse_display=1 a display already in DISPLAY is used instead.
 if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
@@ -26,7 +37,6 @@ if [ "${reuse_display:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
 elif [ "${no_display:-0}" = 1 ]; then
   where="no display"
 else
-  command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash tools/install-deps.sh test installs it)"
   exec 3<> "$work/display"
   Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -43,7 +53,7 @@ fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 start_openbox() { # openbox on the display, ready to frame windows; stopped on exit
-  command -v openbox >/dev/null || fail "openbox is not installed (bash tools/install-deps.sh test installs it)"
+  need openbox
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -99,7 +109,7 @@ close_and_check() { # window id, what: closes the window as its close box would,
 # display); scene_x and scene_y say where it was found.
 shot=$work/shot.png
 frame_options=
-screenshot() { import -window "$win" "$shot" 2>/dev/null; }
+screenshot() { timeout 10 import -window "$win" "$shot" 2>/dev/null; } # a compositor gone leaves import waiting
 shows() {
   local out
   screenshot && out=$("$frame_check" $frame_options "$shot" "$pictures" "$@" 2>/dev/null) || return 1

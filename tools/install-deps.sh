@@ -12,12 +12,13 @@ run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libwayl
 test=(
   clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libsdl2-dev valgrind
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev
-  dpkg-dev file bc
+  dpkg-dev file bc debhelper devscripts blhc
   at-spi2-core dbus-bin dbus-daemon python3-pyatspi
   weston qt6-wayland openbox lintian cage sway grim xwayland appstream desktop-file-utils qt6-translations-l10n
-  mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze
+  mandoc diffoscope-minimal libjpeg-turbo-progs mutter kwin-wayland kwin-style-breeze wtype
   emscripten chromium nodejs
   firefox-esr
+  mingw-w64 wine wine64 nsis python3
 )
 
 set_name=${1:-}

@@ -3,6 +3,7 @@
 #
 #   bash tools/run.sh          the desktop program
 #   bash tools/run.sh --web    the page, served on 127.0.0.1 only (port 8080, or $VELKRIN_PORT)
+#   bash tools/run.sh --windows  the Windows program, cross-built and started under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,20 @@ try:
 except KeyboardInterrupt:
     pass
 ' "$port" build/web/site
+fi
+
+if [ "${1:-}" = --windows ]; then
+  bash tools/install-deps.sh run mingw-w64 wine wine64 nsis python3
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "Velkrin for Windows is built (build/windows/bin/velkrin.exe, and the zip and installer in" >&2
+    echo "build/windows), but Wine needs an X display to show it on: DISPLAY is not set." >&2
+    exit 1
+  fi
+  # Wine's own prefix (~/.wine, or $WINEPREFIX), made on first use; no menu entries from it.
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d}
+  exec wine build/windows/bin/velkrin.exe
 fi
 
 bash tools/install-deps.sh run

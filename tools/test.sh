@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
+# Every test runs here: one whose tool is missing fails instead of being skipped.
+export VELKRIN_ALL_TESTS=1
 jobs=$(nproc)
 for preset in ci clang asan; do
   echo "== $preset =="
@@ -20,3 +22,9 @@ echo "== web =="
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 node tests/browser_test.js build/web/site build/ci/bin
+
+# The Windows program, cross-built with mingw-w64; its tests run under Wine in Xvfb.
+echo "== windows =="
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows

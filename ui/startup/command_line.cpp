@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace velkrin {
 namespace {
@@ -100,11 +101,47 @@ void CommandLine::RefuseOptionWithoutValue() const
     std::exit(EXIT_FAILURE);
 }
 
+void CommandLine::RefuseUnknown(int argc, char* argv[]) const
+{
+    if (argc <= 1)
+        return;
+    // Which arguments are the toolkit's only an application of the toolkit can tell, and
+    // without a display the real one never gets that far: a display-free one, on the offscreen
+    // platform in place of any asked for, takes its options off first, so that an option
+    // nobody knows is reported as unknown, not as a missing display.
+    std::vector<std::string> copies{program_};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform")
+            ++i; // and its name
+        else
+            copies.emplace_back(arg);
+    }
+    copies.emplace_back("-platform");
+    copies.emplace_back("offscreen");
+    std::vector<char*> args;
+    for (std::string& copy : copies)
+        args.push_back(copy.data());
+    args.push_back(nullptr);
+    int count = static_cast<int>(copies.size());
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QStringList left;
+    {
+        const QApplication probe(count, args.data());
+        left = QCoreApplication::arguments();
+    }
+    qInstallMessageHandler(previous);
+    RefuseLeftovers(left);
+}
+
 void CommandLine::RefuseLeftovers(const QStringList& arguments) const
 {
     if (arguments.size() <= 1)
         return;
-    std::fprintf(stderr, "velkrin: unexpected argument '%s'; see velkrin --help\n", qPrintable(arguments.at(1)));
+    const QString& first = arguments.at(1);
+    std::fprintf(stderr, "velkrin: %s '%s'; see velkrin --help\n",
+                 first.startsWith(QLatin1Char('-')) ? "unknown option" : "unexpected argument", qPrintable(first));
     std::exit(EXIT_FAILURE);
 }
 

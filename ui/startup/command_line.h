@@ -28,6 +28,9 @@ public:
     // Ends the program with a message when anything is left of the arguments once the toolkit
     // has taken its own.
     void RefuseLeftovers(const QStringList& arguments) const;
+    // The same before any display is tried: an unknown option is said to be one even where
+    // there is no display to start on.
+    void RefuseUnknown(int argc, char* argv[]) const;
 
 private:
     std::string program_;

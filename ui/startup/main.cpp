@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
         commandLine.Answer();
     commandLine.RefuseOptionWithoutValue();
     velkrin::RefuseShortAddressSpace();
+    commandLine.RefuseUnknown(argc, argv);
 
     velkrin::DisplayCheck display(commandLine);
     velkrin::Application app(argc, argv);

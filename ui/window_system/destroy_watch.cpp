@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -38,11 +39,24 @@ public:
         // match is another client's doing.
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         if (window_.internalWinId() != 0 && destroyed->window == window_.internalWinId())
-            QMetaObject::invokeMethod(this, close_, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { endDialogsThenClose(); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // A window blocked by its modal dialog refuses to close, but once it is gone from the
+    // screen the dialog can only leave it running with no window: the dialog ends first, as
+    // its own answer would end it.
+    void endDialogsThenClose()
+    {
+        for (QDialog* dialog : window_.findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                dialog->done(QDialog::Accepted);
+        }
+        close_();
+    }
+
     QWidget& window_;
     std::function<void()> close_;
 };

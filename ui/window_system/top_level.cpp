@@ -3,6 +3,7 @@
 #include "destroy_watch.h"
 #include "frame_placer.h"
 #include "size_keeper.h"
+#include "state_redrawer.h"
 #include "title_bar.h"
 #include "title_bars.h"
 #include "unminimiser.h"
@@ -25,6 +26,7 @@ void FinishTopLevel(QWidget& window, const TopLevel& how)
     if (window.layout() != nullptr)
         window.adjustSize();
     KeepFixedSize(window);
+    RedrawOnStateChange(window);
     const bool dialog = window.windowType() == Qt::Dialog;
     if (dialog)
         KeepOnScreen(window);

@@ -19,9 +19,9 @@ struct TopLevel {
 // The window system's one door: finishes a window whose controls are in place, in the one
 // order that works. The flags come first, since the title bar offers only the buttons they
 // name; the caption; the title bar where the windows draw their own, which grows the window;
-// then its fixed size, the layout's where it has one; a dialog kept on the screen; what ends
-// it; and last its place, which needs the final size: a dialog centred on its opener's frame,
-// any other window on the screen.
+// then its fixed size, the layout's where it has one, with a frame for every change of state;
+// a dialog kept on the screen; what ends it; and last its place, which needs the final size: a
+// dialog centred on its opener's frame, any other window on the screen.
 void FinishTopLevel(QWidget& window, const TopLevel& how);
 
 } // namespace velkrin

@@ -1,8 +1,12 @@
 #include "unminimiser.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 namespace velkrin {
 namespace {
@@ -16,6 +20,9 @@ public:
         dialog.installEventFilter(this);
         if (QWidget* opener = dialog.parentWidget())
             opener->window()->installEventFilter(this);
+        retry_.setSingleShot(true);
+        retry_.setInterval(kActivationWait);
+        connect(&retry_, &QTimer::timeout, this, &Unminimiser::showAfresh);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -23,6 +30,18 @@ public:
         if (watched == &dialog_) {
             if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
                 bringBack();
+            else if (event->type() == QEvent::ActivationChange && dialog_.isActiveWindow()) {
+                shownAfresh_ = false;
+                answering_ = true;
+            }
+        } else if (event->type() == QEvent::Close && dialog_.isVisible()) {
+            // The toolkit refuses an X11 window manager's close request to a window its modal
+            // dialog blocks, but not a Wayland compositor's (KWin's close button on it, sway's
+            // kill): that one would end the program with the dialog unanswered. It is refused
+            // here, and the dialog comes forward to be answered.
+            event->ignore();
+            bringBack();
+            return true;
         } else if (event->type() == QEvent::ActivationChange && dialog_.isVisible()
                    && static_cast<QWidget*>(watched)->isActiveWindow()) {
             // A Wayland compositor tells a client nothing when it minimises one of its windows
@@ -47,11 +66,35 @@ private:
                 dialog_.showNormal();
                 dialog_.raise();
                 dialog_.activateWindow();
+                if (answering_ && !shownAfresh_)
+                    retry_.start();
             },
             Qt::QueuedConnection);
     }
 
+    // Some compositors leave a client's request to activate its own window unanswered (mutter,
+    // after its key hides the dialog or a click gives the blocked opener the keyboard), or cannot
+    // show the window it names (sway, from its scratchpad). If the user is still on the blocked
+    // opener a moment later, the dialog is shown afresh: every compositor puts a newly shown
+    // window on screen and gives it the keyboard. Once only until the dialog is active again, so
+    // a compositor that will not activate even that is not asked for ever; and only once the
+    // dialog has had the keyboard, not while a slow compositor is still showing it the first time.
+    void showAfresh()
+    {
+        if (!dialog_.isVisible() || dialog_.isActiveWindow() || QGuiApplication::focusWindow() == nullptr)
+            return;
+        shownAfresh_ = true;
+        dialog_.hide();
+        dialog_.show();
+        dialog_.activateWindow();
+    }
+
+    static constexpr std::chrono::milliseconds kActivationWait{400};
+
     QWidget& dialog_;
+    QTimer retry_;
+    bool shownAfresh_ = false;
+    bool answering_ = false; // the dialog has had the keyboard
 };
 
 } // namespace

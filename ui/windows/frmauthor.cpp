@@ -6,6 +6,9 @@
 
 #include "ui/window_system/top_level.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -15,8 +18,18 @@ namespace {
 
 constexpr const forms::Form& kDesign = forms::frmAuthor;
 
-// The install's own folder, which only this front end knows.
-const QString kInstalledLine = QStringLiteral("\nInstalled: " VELKRIN_DOC_DIR " and \"man velkrin\".");
+// The install's documentation, found from the program's own folder, so that an install moved
+// to another prefix, or a package, names its own; run from the build, where there is none yet,
+// the package's. Only this front end knows where it is installed.
+QString installedLine()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(program.absoluteFilePath(QStringLiteral(VELKRIN_DOC_FROM_PROGRAM)));
+    const QString docs = QFileInfo::exists(installed + QStringLiteral("/copyright"))
+        ? installed
+        : QStringLiteral(VELKRIN_PACKAGE_DOC_DIR);
+    return QStringLiteral("\nInstalled: ") + docs + QStringLiteral(" and \"man velkrin\".");
+}
 
 } // namespace
 
@@ -51,7 +64,7 @@ frmAuthor::frmAuthor(QWidget* opener)
     BuildControls(*this, kDesign);
     Text1 = &Built<QPlainTextEdit>(*this, kDesign["Text1"]);
     Text2 = &Built<QPlainTextEdit>(*this, kDesign["Text2"]);
-    Text2->setPlainText(Text2->toPlainText() + kInstalledLine);
+    Text2->setPlainText(Text2->toPlainText() + installedLine());
     auto& cmdOk = Built<QPushButton>(*this, kDesign["cmdOk"]);
     cmdOk.setDefault(true);
     cmdOk.setFocus();

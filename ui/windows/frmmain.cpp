@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 
 #include <array>
 #include <span>
@@ -144,9 +145,14 @@ void frmMain::Timer1Timer()
 
 void frmMain::mnuAuthorClick()
 {
-    // Made afresh on every opening, so each starts from its design.
+    // Made afresh on every opening, so each starts from its design. Its own loop runs until it
+    // is answered, not until it is hidden: a compositor that cannot bring it back otherwise
+    // gets it shown afresh.
     frmAuthor dialog(this);
-    dialog.exec();
+    QEventLoop answered;
+    connect(&dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+    dialog.show(); // modal to the whole program, as its design makes it
+    answered.exec(QEventLoop::DialogExec);
 }
 
 } // namespace velkrin
