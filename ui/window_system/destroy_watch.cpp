@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "destroy_watch.h"
 
 #include <QAbstractNativeEventFilter>

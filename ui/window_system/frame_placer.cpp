@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame_placer.h"
 
 #include "compositor_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "size_keeper.h"
 
 #include "title_bars.h"

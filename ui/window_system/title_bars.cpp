@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "title_bars.h"
 
 #include "compositor_probe.h"

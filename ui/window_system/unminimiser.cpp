@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "unminimiser.h"
 
 #include <QEvent>
