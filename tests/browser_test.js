@@ -496,6 +496,31 @@ const cases = {
         }
     },
 
+    async 'a JPEG whose decoding has another size than its frame says is refused'() {
+        // As from a decoder that read the file otherwise than the core's walk did: one pixel more
+        // or less across or down, never taken into the scene.
+        for (const [name, more] of [['a column more', [1, 0]], ['a row less', [0, -1]]]) {
+            const page = await browser.newPage();
+            await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+            await page.evaluateOnNewDocument(([wider, taller]) => {
+                const create = window.createImageBitmap;
+                window.createImageBitmap = async (source, options = {}) => {
+                    const decoded = await create(source, options);
+                    const [width, height] = [decoded.width + wider, decoded.height + taller];
+                    decoded.close();
+                    return create(source, {...options, resizeWidth: width, resizeHeight: height});
+                };
+            }, more);
+            await page.goto(variant(`jpeg ${name}`));
+            const report = await until(`${name}: the report`, () => page.$('#report'));
+            const text = await report.evaluate(e => e.textContent);
+            assert.ok(text.includes('back.jpg could not be loaded: not a valid picture: its picture data cannot be decoded'),
+                `${name}: ${text}`);
+            assert.equal(await page.$('body[data-state=running]'), null, `${name}: it runs`);
+            await page.close();
+        }
+    },
+
     async 'every failure to start: a report in place of the window, and what to do'() {
         const own = 'The page needs every file of its folder beside it: put the whole folder on the server';
         const rows = [
