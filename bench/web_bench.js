@@ -115,7 +115,7 @@ async function main() {
     const origin = `http://127.0.0.1:${server.address().port}`;
     const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
     const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
-    const figures = {velkrin: [], floor: [], first: [], baseline: [], oneByOne: [], keys: [], tick: []};
+    const figures = {velkrin: [], floor: [], first: [], baseline: [], oneByOne: [], keys: [], tick: [], timeline: {}};
 
     for (let round = 0; round < rounds; ++round) {
         // Still page and floor, one after the other.
@@ -142,6 +142,21 @@ async function main() {
                 oneByOne: `${origin}/velkrin/web_baseline.html?one-by-one`}[which]);
             await page.waitForFunction(() => window.firstFrame !== undefined, {timeout: 10000});
             figures[which].push(await page.evaluate(() => window.firstFrame));
+            // Where the time went, from the browser's own timeline: when each file was in, and
+            // when the page's scripts had run (DOMContentLoaded follows the deferred scripts).
+            const timeline = await page.evaluate(() => {
+                const ends = {};
+                for (const entry of performance.getEntriesByType('resource'))
+                    ends[entry.name.split('/').pop()] = entry.responseEnd;
+                const pictures = ['mup.bmp', 'up.bmp', 'mright.bmp', 'right.bmp', 'mleft.bmp', 'left.bmp', 'mdown.bmp',
+                    'down.bmp', 'back.jpg'];
+                return {html: performance.getEntriesByType('navigation')[0].responseEnd, parsed:
+                    performance.getEntriesByType('navigation')[0].domContentLoadedEventStart, wasm: ends['velkrin.wasm'],
+                pictures: Math.max(...pictures.map(name => ends[name] ?? NaN))};
+            });
+            for (const [step, at] of Object.entries(timeline))
+                if (Number.isFinite(at))
+                    (figures.timeline[which] ??= {})[step] = [...(figures.timeline[which]?.[step] || []), at];
             await page.close();
         }
         // Key to canvas: the key event, the put of the scene after it, the display frame after that.
@@ -220,6 +235,10 @@ async function main() {
     const baseline = median(figures.baseline);
     console.log('\nFirst frame after navigation, ms:');
     console.log(`  velkrin ${fix(first, 1)}, baseline ${fix(baseline, 1)}, ratio ${fix(first / baseline)}   (goal <= 1.3)`);
+    for (const which of ['first', 'baseline']) {
+        const steps = Object.entries(figures.timeline[which] || {}).map(([step, at]) => `${step} in ${fix(median(at), 1)}`);
+        console.log(`  ${which === 'first' ? 'velkrin: ' : 'baseline:'} ${steps.join(', ')}, first frame ${fix(median(figures[which]), 1)}`);
+    }
     const oneByOne = median(figures.oneByOne);
     console.log(`  against the baseline fetching one by one: ${fix(oneByOne, 1)}, ratio ${fix(first / oneByOne)}`);
     console.log('\nThe page\'s own files, bytes (gzip -9):');

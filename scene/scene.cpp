@@ -11,13 +11,13 @@
 
 namespace velkrin {
 
-std::string DescribeLoadError(const LoadError& error)
+std::string DescribeLoadError(const LoadError& error, std::string_view beside)
 {
     if (error.path.empty())
         return "Velkrin cannot start: " + error.reason + ".";
     return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
-        + ". Velkrin looks for its nine pictures beside the program itself, in " + error.path.parent_path().string()
-        + ".";
+        + ". Velkrin looks for its nine pictures beside " + std::string(beside) + ", in "
+        + error.path.parent_path().string() + ".";
 }
 
 std::vector<std::string_view> PictureFiles()

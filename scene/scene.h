@@ -36,8 +36,9 @@ struct LoadError {
     bool operator==(const LoadError&) const = default;
 };
 
-// One line that says which picture failed, where the program looked for it and why.
-[[nodiscard]] std::string DescribeLoadError(const LoadError& error);
+// One line that says which picture failed, where the program looked for it and why; `beside`
+// names what the pictures lie beside (the program, or a page that loads them).
+[[nodiscard]] std::string DescribeLoadError(const LoadError& error, std::string_view beside = "the program itself");
 
 // Reads one picture file; the window layer supplies the decoder.
 using PictureLoader = std::function<std::variant<Surface, LoadError>(const std::filesystem::path&)>;

@@ -11,7 +11,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -523,6 +523,31 @@ const cases = {
         }
     },
 
+    async 'a JPEG whose decoding has another size than its frame says is refused'() {
+        // As from a decoder that read the file otherwise than the core's walk did: one pixel more
+        // or less across or down, never taken into the scene.
+        for (const [name, more] of [['a column more', [1, 0]], ['a row less', [0, -1]]]) {
+            const page = await browser.newPage();
+            await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+            await page.evaluateOnNewDocument(([wider, taller]) => {
+                const create = window.createImageBitmap;
+                window.createImageBitmap = async (source, options = {}) => {
+                    const decoded = await create(source, options);
+                    const [width, height] = [decoded.width + wider, decoded.height + taller];
+                    decoded.close();
+                    return create(source, {...options, resizeWidth: width, resizeHeight: height});
+                };
+            }, more);
+            await page.goto(variant(`jpeg ${name}`));
+            const report = await until(`${name}: the report`, () => page.$('#report'));
+            const text = await report.evaluate(e => e.textContent);
+            assert.ok(text.includes('back.jpg could not be loaded: not a valid picture: its picture data cannot be decoded'),
+                `${name}: ${text}`);
+            assert.equal(await page.$('body[data-state=running]'), null, `${name}: it runs`);
+            await page.close();
+        }
+    },
+
     async 'every failure to start: a report in place of the window, and what to do'() {
         const own = 'The page needs every file of its folder beside it: put the whole folder on the server';
         const rows = [
@@ -905,6 +930,22 @@ const cases = {
     },
 };
 
+// What runs once, in no browser: the command that serves the page.
+const commands = {
+    'run.sh --web on a port already taken says so and how to choose another, no traceback'() {
+        // This test's own server holds its port on 127.0.0.1, where run.sh serves.
+        const port = server.address().port;
+        const run = spawnSync('bash', [path.join(__dirname, '..', 'tools', 'run.sh'), '--web'],
+            {env: {...process.env, VELKRIN_PORT: String(port)}, encoding: 'utf8', timeout: 600000});
+        assert.equal(run.error, undefined, String(run.error));
+        assert.notEqual(run.status, 0, 'run.sh served on a port that is taken');
+        const said = run.stderr.trim().split('\n').pop();
+        assert.equal(said, `error: port ${port} is taken by another program. `
+            + `Choose another: VELKRIN_PORT=${port + 1} bash tools/run.sh --web`);
+        assert.doesNotMatch(run.stdout + run.stderr, /Traceback|Serving it at/);
+    },
+};
+
 // Each browser through the same driver: chromium over its DevTools protocol, Firefox over
 // WebDriver BiDi. Firefox takes preferences at its start, so a case that needs others launches
 // its own.
@@ -922,6 +963,17 @@ function launch(which, firefoxPrefs = {}) {
     fs.symlinkSync(site, path.join(work, 'site'));
     const engines = (process.env.VELKRIN_BROWSERS || 'chromium firefox').split(/\s+/).filter(Boolean);
     let failed = 0;
+    for (const [name, run] of Object.entries(commands)) {
+        if (only.length > 0 && !only.some(word => name.includes(word)))
+            continue;
+        try {
+            run();
+            console.log(`PASS  ${name}`);
+        } catch (error) {
+            ++failed;
+            console.log(`FAIL  ${name}\n      ${String(error.stack || error).split("\n").slice(0, 12).join('\n      ')}`);
+        }
+    }
     for (engine of engines) {
         browser = await launch(engine);
         decoder = await browser.newPage();

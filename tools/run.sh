@@ -22,7 +22,8 @@ try:
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
 except OSError as error:
     if error.errno == errno.EADDRINUSE:
-        sys.exit(f"error: port {port} is taken by another program. Choose another: VELKRIN_PORT=8081 bash tools/run.sh --web")
+        other = port + 1 if port < 65535 else 8080
+        sys.exit(f"error: port {port} is taken by another program. Choose another: VELKRIN_PORT={other} bash tools/run.sh --web")
     sys.exit(f"error: cannot serve on port {port}: {error.strerror}")
 print(f"Serving it at http://127.0.0.1:{port}/ (this machine only); Ctrl+C stops.", flush=True)
 try:

@@ -267,8 +267,21 @@ async function loadCore() {
     const magic = [0x00, 0x61, 0x73, 0x6D];
     if (!magic.every((byte, i) => bytes[i] === byte))
         throw ownFileFailure('its program', 'velkrin.wasm', sentInstead(response, bytes) || 'it is not WebAssembly');
+    // Compiled by index.html while the scripts came, where it could be; else from the bytes.
+    const compiled = await window.velkrinEarly?.program;
     try {
-        return await Velkrin({wasmBinary: bytes, printErr: () => {}});
+        return await new Promise((resolve, reject) => {
+            const options = {printErr: () => {}};
+            if (compiled) {
+                options.instantiateWasm = (imports, receive) => {
+                    WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled), reject);
+                    return {};
+                };
+            } else {
+                options.wasmBinary = bytes;
+            }
+            Velkrin(options).then(resolve, reject);
+        });
     } catch (error) {
         throw ownFileFailure('its program', 'velkrin.wasm', `it would not start (${error.message})`);
     }
@@ -280,7 +293,8 @@ async function decodeJpeg(bytes) {
         const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context = canvas.getContext('2d');
+        // Read back once: kept in memory, not on the graphics card.
+        const context = canvas.getContext('2d', {willReadFrequently: true});
         context.drawImage(bitmap, 0, 0);
         bitmap.close();
         return context.getImageData(0, 0, canvas.width, canvas.height);

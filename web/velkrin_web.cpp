@@ -99,13 +99,6 @@ Program& program()
     return p;
 }
 
-// The desktop's report, but for where the page looks.
-std::string describe(const LoadError& error)
-{
-    return "Velkrin cannot start: the picture file " + error.path.string() + " could not be loaded: " + error.reason
-        + ". Velkrin looks for its nine pictures beside the page, in " + error.path.parent_path().string() + ".";
-}
-
 } // namespace
 } // namespace velkrin
 
@@ -199,7 +192,7 @@ EMSCRIPTEN_KEEPALIVE const char* velkrin_start()
         return velkrin::LoadError{path, "file not found"};
     };
     if (const auto error = velkrin::StartScene(p.state, p.controls, p.folder, load)) {
-        p.report = velkrin::describe(*error);
+        p.report = velkrin::DescribeLoadError(*error, "the page");
         return p.report.c_str();
     }
     p.offered.assign(p.files.size(), std::monostate{});
