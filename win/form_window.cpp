@@ -195,6 +195,7 @@ struct Node final : PictureBox, Label {
     WNDPROC ownProc = nullptr; // a text box's own window procedure, which textBoxProc wraps
     bool coloured = false; // the default text colour until one is set
     COLORREF textColour = 0;
+    SIZE fitted{-1, -1}; // the label's size last given
 
     Surface& Image() override { return image; }
     [[nodiscard]] const Surface& Image() const override { return image; }
@@ -223,6 +224,11 @@ struct Node final : PictureBox, Label {
         HDC dc = GetDC(hwnd);
         paint(dc, changed);
         ReleaseDC(hwnd, dc);
+        // The frame reaches the screen now, before the labels' updates that follow it in the
+        // tick: the system may hold drawing back, and Wine puts a window's pixels on the screen
+        // only when its thread next waits, here at once with nothing to wait for.
+        GdiFlush();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 
     // Rows of what is shown, whole rows from the first changed one, so that the source is
@@ -242,11 +248,18 @@ struct Node final : PictureBox, Label {
         const int y = static_cast<int>(area.y);
         const int right = static_cast<int>(area.x + area.width);
         const int bottom = static_cast<int>(area.y + area.height);
-        // Each pixel a block of whole device pixels, never blended with its neighbours.
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, form->scale(x), form->scale(y), form->scale(right) - form->scale(x),
-                      form->scale(bottom) - form->scale(y), x, 0, right - x, bottom - y, shown.row(y).data(), &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        const int scaledX = form->scale(x);
+        const int scaledY = form->scale(y);
+        if (form->dpi == USER_DEFAULT_SCREEN_DPI) {
+            // At its own size the rows go to the window as they are, with no stretching to do.
+            SetDIBitsToDevice(dc, scaledX, scaledY, static_cast<DWORD>(right - x), static_cast<DWORD>(bottom - y), x,
+                              0, 0, static_cast<UINT>(bottom - y), shown.row(y).data(), &info, DIB_RGB_COLORS);
+        } else {
+            // Each pixel a block of whole device pixels, never blended with its neighbours.
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, scaledX, scaledY, form->scale(right) - scaledX, form->scale(bottom) - scaledY, x, 0,
+                          right - x, bottom - y, shown.row(y).data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        }
     }
 
     [[nodiscard]] std::string_view Prefix() const override { return control->caption; }
@@ -259,7 +272,7 @@ struct Node final : PictureBox, Label {
         SetWindowTextW(hwnd, text.c_str());
         fitText();
     }
-    void fitText() const
+    void fitText()
     {
         HDC dc = GetDC(hwnd);
         const HGDIOBJ old = SelectObject(dc, font);
@@ -269,6 +282,10 @@ struct Node final : PictureBox, Label {
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
         ReleaseDC(hwnd, dc);
+        // Moving a window is a trip to the system's server: only when the text's width changes.
+        if (size.cx == fitted.cx && metrics.tmHeight == fitted.cy)
+            return;
+        fitted = {size.cx, metrics.tmHeight};
         SetWindowPos(hwnd, nullptr, 0, 0, size.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 };
