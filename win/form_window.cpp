@@ -28,6 +28,40 @@ constexpr wchar_t kFontFace[] = L"Microsoft Sans Serif";
 
 COLORREF colorRef(forms::Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
+// What the accessibility library gives, loaded from the system's folder the first time a
+// screen reader asks: linked, it and what it needs would load at every start-up, read or not.
+struct Accessibility {
+    decltype(&CreateStdAccessibleObject) createStdObject = nullptr;
+    decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocString) allocString = nullptr;
+    [[nodiscard]] bool loaded() const
+    {
+        return createStdObject != nullptr && resultFromObject != nullptr && allocString != nullptr;
+    }
+};
+
+template <typename F>
+F procedure(HMODULE module, const char* name)
+{
+    if (module == nullptr)
+        return nullptr;
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const Accessibility& accessibility()
+{
+    static const Accessibility library = [] {
+        HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE oleaut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        Accessibility found;
+        found.createStdObject = procedure<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
+        found.resultFromObject = procedure<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
+        found.allocString = procedure<decltype(&SysAllocString)>(oleaut, "SysAllocString");
+        return found;
+    }();
+    return library;
+}
+
 // What a screen reader reads of a text box: the system's own object for it, but named as the
 // design names it; on its own a text box's name would be its content, which is its value.
 // A COM object ends in its own Release, never by a delete through its interface, whose
@@ -82,7 +116,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
-            *name = SysAllocString(name_.c_str());
+            *name = accessibility().allocString(name_.c_str());
             return *name != nullptr ? S_OK : E_OUTOFMEMORY;
         }
         return inner_->get_accName(child, name);
@@ -295,12 +329,12 @@ Node* nodeOf(HWND hwnd) { return reinterpret_cast<Node*>(GetWindowLongPtrW(hwnd,
 LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const Node* node = nodeOf(hwnd);
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && accessibility().loaded()) {
         IAccessible* inner = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&inner)))) {
+        if (SUCCEEDED(accessibility().createStdObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                                      reinterpret_cast<void**>(&inner)))) {
             auto* named = new NamedAccessible(inner, Wide(node->control->accessibleName));
-            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+            const LRESULT result = accessibility().resultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();
             return result;
         }

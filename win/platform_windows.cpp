@@ -1,11 +1,11 @@
 #include "platform.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <wincodec.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace velkrin::win {
 namespace {
@@ -225,12 +225,11 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageKind ki
 
 std::vector<std::string> Arguments()
 {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    // The C runtime's split of the command line, in the system's rules for quotes; the shell's
+    // own would load its large library at every start-up for this alone.
     std::vector<std::string> result;
-    for (int i = 1; i < count; ++i)
-        result.push_back(Utf8(arguments[i]));
-    LocalFree(arguments);
+    for (int i = 1; __wargv != nullptr && i < __argc; ++i)
+        result.push_back(Utf8(__wargv[i]));
     return result;
 }
 
