@@ -168,7 +168,12 @@ std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std:
 
 bool StartImaging()
 {
-    return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    // The multithreaded apartment: the decoder works in either, and this thread uses none of
+    // what needs the single-threaded one (the clipboard, drag and drop, the shell's dialogs);
+    // making a single-threaded apartment was a sixth of the start-up under Wine. A screen
+    // reader's calls may then come on COM's own threads: the text boxes' named objects hold
+    // nothing that changes but their count, which is interlocked.
+    return SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 std::variant<Surface, PictureError> DecodeJpeg(std::span<const std::uint8_t> bytes, JpegFrame frame)
