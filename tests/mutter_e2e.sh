@@ -32,8 +32,7 @@ keyboard_resize() { xdotool key --delay 80 alt+F8 Right Right Right Down Down Do
 
 launch "$work/app.err" WAYLAND_DEBUG=client
 expect_frame "start" 0 0 right
-main_bar
-[ "$main_buttons" = 2 ] || fail "the main window's title bar offers $main_buttons buttons, not minimise and close"
+own_main_bar
 echo "mutter: the main window's own title bar at $main_x,$main_y offers minimise and close"
 # The title bar's colour while its window has the keyboard, as the main window's shows it now;
 # dialog_active: the dialog's title bar is in it.

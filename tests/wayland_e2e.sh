@@ -37,8 +37,7 @@ pointer_rest=(1010 60)
 launch "$work/app.err" WAYLAND_DEBUG=client
 expect_frame "start" 0 0 right
 # Weston leaves title bars to its clients: the window's own, with minimise and close alone.
-main_bar
-[ "$main_buttons" = 2 ] || fail "the main window's title bar offers $main_buttons buttons, not minimise and close"
+own_main_bar
 echo "wayland: the main window's own title bar at $main_x,$main_y offers minimise and close"
 # A resize by the compositor's binding is answered with the window's own size.
 count=$(asked | wc -l)

@@ -90,6 +90,11 @@ main_bar() {
   read -r main_x main_y main_h main_buttons main_centres < <(bar $main_width "$@") \
     || fail "no title bar as wide as the window on screen"
 }
+# own_main_bar: the main window's, drawn by the program itself, offers minimise and close alone.
+own_main_bar() {
+  main_bar
+  [ "$main_buttons" = 2 ] || fail "the main window's title bar offers $main_buttons buttons, not minimise and close"
+}
 at_own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 # The dialog's, dialog_bar_width wide (sway's borders add to it): dialog_shown, dialog_gone,
 # and dialog_kept: where it was read, at its size, with dialog_buttons buttons.
