@@ -14,6 +14,7 @@ bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/wayland_session.sh"
 need kwin_wayland:kwin-wayland dbus-run-session:dbus-bin
 need_qt_wayland
+make_folders
 
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 socket=velkrin-kwin

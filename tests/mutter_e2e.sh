@@ -15,6 +15,7 @@ bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/wayland_session.sh"
 need mutter dbus-run-session:dbus-bin
 need_qt_wayland
+make_folders
 
 # A name of this run's own: the stop on exit below finds mutter by it, and must not end the
 # mutter of another run of this test on the same machine.

@@ -13,6 +13,7 @@ x11_ask=$bin/x11_ask
 source "$(dirname "$0")/wayland_session.sh"
 need weston
 need_qt_wayland
+make_folders
 
 socket=velkrin-e2e
 # --debug lets weston-screenshooter in; --idle-time=0 keeps the screen from locking.

@@ -10,12 +10,16 @@ frame_check=$bin/frame_check
 pictures=$bin
 frame_options=--anywhere # the scene is found on the compositor's whole output
 protocol_log=$work/app.err
-# The compositor's sockets. A nested compositor and the program share this shell's environment;
-# a headless one runs in a session of its own, under another user when this one is root.
+# make_folders, once the script's tools are there: $runtime for the compositor's sockets, and
+# $work/shots for screenshots. A nested compositor and the program share this shell's
+# environment; a headless one runs in a session of its own, under another user when this one is
+# root.
 runtime=$work/runtime
-mkdir -m 700 "$runtime"
-[ "${no_display:-0}" = 1 ] || export XDG_RUNTIME_DIR=$runtime
-mkdir -m 755 "$work/shots"
+make_folders() {
+  mkdir -m 700 "$runtime"
+  mkdir -m 755 "$work/shots"
+  [ "${no_display:-0}" = 1 ] || export XDG_RUNTIME_DIR=$runtime
+}
 
 # start_compositor log command...: the compositor started, its output to log, and stopped on
 # exit with whatever stop_strays ends of what it left running.

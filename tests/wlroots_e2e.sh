@@ -21,6 +21,7 @@ esac
 need "$compositor" grim
 need_qt_wayland
 [ "$compositor" = sway ] && need wtype
+make_folders
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
