@@ -425,7 +425,7 @@ const cases = {
         // push one label's widest text into the next label or the frame's border.
         const larger = await page.evaluate(async () => {
             const core = await Velkrin();
-            const design = JSON.parse(core.UTF8ToString(core._velkrin_forms())).frmMain.points;
+            const design = JSON.parse(core.cwrap('velkrin_design', 'string', [])()).frmMain.points;
             const [a, b, c] = ['Label1', 'Label2', 'Label3'].map(name => document.getElementById(`frmMain.${name}`));
             const points = parseFloat(getComputedStyle(a).fontSize) * 0.75;
             if (points >= design - 0.01)

@@ -11,12 +11,12 @@
 #   kwin_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/wayland_session.sh"
 need kwin_wayland:kwin-wayland dbus-run-session:dbus-bin
 need_qt_wayland
+make_folders
 
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 socket=velkrin-kwin
 # Debian gives kwin_wayland a file capability (to raise its own limits), and where that
 # capability is outside what processes may hold, as in some containers, such a file cannot be
@@ -25,41 +25,23 @@ cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 # Its own session bus, which KWin needs and which ends with it; software drawing, as Xvfb has
 # no GPU.
 # The bus's address is kept for KWin's scripting, which stands in for its window menu.
-KWIN_COMPOSE=Q dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; exec "$@"' "$work/bus" \
-  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 800 --height 600 >"$work/kwin.log" 2>&1 &
-kwin_pid=$!
-trap 'kill $kwin_pid 2>/dev/null || true; pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; cleanup' EXIT
-wait_compositor KWin "$work/kwin.log" "KDE Wayland Compositor ($socket)"
+start_compositor "$work/kwin.log" env KWIN_COMPOSE=Q dbus-run-session -- \
+  sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; exec "$@"' "$work/bus" \
+  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 800 --height 600
+stop_strays() { pkill -f -- "$work/kwin_wayland" 2>/dev/null || true; }
+wait_compositor KWin "$work/kwin.log" window_named "KDE Wayland Compositor ($socket)"
 
-frame_check=$bin/frame_check
-pictures=$bin
-frame_options=--anywhere
 label=kwin
-protocol_log=$work/app.err
-alive() { kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"; }
-click_at() { # x y on the output; then the pointer is taken away from the windows, so that no
-  # button is highlighted and no tooltip covers a title bar
-  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590 sleep 0.2
-}
-# KWin's resize binding: Super and the right button, dragged from inside the window.
-super_drag() { # x y
-  xdotool mousemove "$1" "$2" sleep 0.2 keydown super mousedown 3 sleep 0.2 mousemove_relative 40 40 sleep 0.2 \
-    mousemove_relative 40 40 sleep 0.2 mouseup 3 keyup super sleep 0.2 mousemove 790 590
-}
 since=0 # other_sizes: sizes asked since the first $since, other than the windows' own
 other_sizes() { asked | tail -n +$((since + 1)) | grep -v -e "^$(own_size_of $main_width)\$" -e "^$(own_size_of $dialog_width)\$" || true; }
 activations() { grep -c -- '-> xdg_activation_v1@[0-9]*\.activate(' "$protocol_log" || true; }
 
-mkdir "$work/elsewhere"
-(cd "$work/elsewhere" && WAYLAND_DEBUG=client WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
-  exec "$bin/velkrin") 2>"$work/app.err" &
-app_pid=$!
+launch "$work/app.err" WAYLAND_DEBUG=client
 expect_frame "start" 0 0 right
-read -r main_x main_y main_h buttons _ main_close < <(bar $main_width --centres) \
-  || fail "no title bar as wide as the window on screen"
-[ "$buttons" = 2 ] || fail "KWin's title bar on the main window offers $buttons buttons, not minimise and close"
+main_bar --centres
+main_close=${main_centres##* }
+[ "$main_buttons" = 2 ] || fail "KWin's title bar on the main window offers $main_buttons buttons, not minimise and close"
 echo "kwin: its title bar on the main window at $main_x,$main_y offers minimise and close"
-at_own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 
 # Each is followed by a key for the sprite, which reaches it once KWin is done with the
 # request; by then any other size would have been asked.
@@ -95,14 +77,13 @@ echo "kwin: full screen and back were each shown at once, the scene still"
 since=$(asked | wc -l)
 
 xdotool key alt+a
-dialog_bar() { screenshot && bar $dialog_width >/dev/null; }
-until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
-read -r dialog_x dialog_y dialog_h buttons dialog_minimise dialog_close < <(bar $dialog_width --centres)
-[ "$buttons" = 2 ] || fail "KWin's title bar on the dialog offers $buttons buttons, not minimise and close"
+until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
+dialog_bar --centres
+read -r dialog_minimise dialog_close <<<"$dialog_centres"
+[ "$dialog_buttons" = 2 ] || fail "KWin's title bar on the dialog offers $dialog_buttons buttons, not minimise and close"
 [ $((dialog_x + $dialog_width)) -gt "$main_x" ] && [ "$dialog_x" -lt $((main_x + $main_width)) ] \
   || fail "the dialog at $dialog_x,$dialog_y is not set against the main window at $main_x,$main_y"
 echo "kwin: its title bar on the dialog at $dialog_x,$dialog_y offers minimise and close"
-dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 2" ]; }
 
 count=$(activations)
 click_at "$dialog_minimise" $((dialog_y + dialog_h / 2))
@@ -125,26 +106,20 @@ drop=$((main_y + main_h + 8 - dialog_y))
 if [ "$drop" -gt 0 ]; then
   xdotool mousemove $((dialog_x + 100)) $((dialog_y + dialog_h / 2)) sleep 0.2 mousedown 1 sleep 0.2 \
     mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
-    sleep 0.2 mousemove 790 590
+    sleep 0.2 mousemove "${pointer_rest[@]}"
 fi
 dropped() { screenshot && read -r _ y _ < <(bar $dialog_width) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar $dialog_width || true)"
-closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$protocol_log" || true; }
 before=$(closes)
 click_at "$main_close" $((main_y + main_h / 2))
-asked_to_close() { [ "$(closes)" -gt "$before" ]; }
 until_true 10 asked_to_close || fail "KWin's close button on the main window asked the program nothing"
 alive "KWin's close button on the blocked main window"
 xdotool key Return
-gone() { screenshot && ! bar $dialog_width >/dev/null; }
-until_true 10 gone || fail "Enter did not close the About dialog"
+until_true 10 dialog_gone || fail "Enter did not close the About dialog"
 alive "KWin's close button on the blocked main window, then Enter to the dialog"
 echo "kwin: its close button on the blocked main window was refused; the dialog kept the keyboard"
 expect_frame "the dialog closed; its close button and the Right sent to it did not reach the sprite" 32 0 right
 
-click_at "$main_close" $((main_y + main_h / 2))
-wait_exit "$app_pid" 10 || fail "the program did not end when KWin's close button was clicked"
-app_pid=
-[ "$status" = 0 ] || fail "exit status $status after closing the window"
+close_by_button "$main_close" "KWin's"
 echo "kwin: closed with KWin's close button, exit status 0"
 echo "kwin: PASS"

@@ -12,45 +12,29 @@
 #   mutter_e2e.sh <bin folder>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/wayland_session.sh"
 need mutter dbus-run-session:dbus-bin
 need_qt_wayland
+make_folders
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A name of this run's own: the stop on exit below finds mutter by it, and must not end the
 # mutter of another run of this test on the same machine.
 socket=velkrin-nested-mutter-$$
 # Its own session bus, which mutter needs and which ends with it.
-dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
-mutter_pid=$!
-trap 'kill $mutter_pid 2>/dev/null || true; pkill -f -- "--wayland-display=$socket\$" 2>/dev/null || true; cleanup' EXIT
-wait_compositor mutter "$work/mutter.log" 'mutter"'
+start_compositor "$work/mutter.log" dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display="$socket"
+stop_strays() { pkill -f -- "--wayland-display=$socket\$" 2>/dev/null || true; }
+wait_compositor mutter "$work/mutter.log" window_named 'mutter"'
 
-frame_check=$bin/frame_check
-pictures=$bin
-frame_options=--anywhere
+compositor=mutter
 label=mutter
-protocol_log=$work/app.err
-alive() {
-  pgrep -f -- "--wayland-display=$socket" >/dev/null || fail "$1: mutter ended: $(tail -n5 "$work/mutter.log")"
-  kill -0 "$app_pid" 2>/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$work/app.err" | tail -n5)"
-}
-click_at() { # x y on the output; then the pointer is taken away from the windows
-  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 mousemove 790 590
-}
+compositor_gone() { ! pgrep -f -- "--wayland-display=$socket" >/dev/null; }
 # Mutter's keyboard resize (Alt+F8), the window made larger with the arrows and the size confirmed.
 keyboard_resize() { xdotool key --delay 80 alt+F8 Right Right Right Down Down Down Return; }
 
-mkdir "$work/elsewhere"
-(cd "$work/elsewhere" && WAYLAND_DEBUG=client WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
-  exec "$bin/velkrin") 2>"$work/app.err" &
-app_pid=$!
+launch "$work/app.err" WAYLAND_DEBUG=client
 expect_frame "start" 0 0 right
-read -r main_x main_y main_h buttons < <(bar $main_width) || fail "no title bar as wide as the window on screen"
-[ "$buttons" = 2 ] || fail "the main window's title bar offers $buttons buttons, not minimise and close"
+own_main_bar
 echo "mutter: the main window's own title bar at $main_x,$main_y offers minimise and close"
-own_size() { shows "$@" && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
 # The title bar's colour while its window has the keyboard, as the main window's shows it now;
 # dialog_active: the dialog's title bar is in it.
 pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
@@ -60,7 +44,7 @@ dialog_active() { screenshot && read -r x y _ < <(bar $dialog_width) && [ "$(pix
 count=$(asked | wc -l)
 keyboard_resize
 until_true 10 asked_other "$(own_size_of $main_width)" "$count" || fail "mutter's keyboard resize asked the window for no other size"
-until_true 10 own_size 0 0 right || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
+until_true 10 at_own_size 0 0 right || fail "the main window did not keep its size against a resize: $(asked | tail -n1)"
 echo "mutter: its keyboard resize asked the main window for $(asked | tail -n1); it kept its own size"
 
 xdotool key super+Up
@@ -70,15 +54,14 @@ alive "a maximise"
 xdotool key --delay 40 Right
 expect_frame "maximised, after Right" 16 0 right
 xdotool key super+Down
-until_true 10 own_size 16 0 right || fail "super+Down: the window is not back at its own size: $(bar $main_width || true)"
-read -r main_x main_y main_h buttons < <(bar $main_width)
+until_true 10 at_own_size 16 0 right || fail "super+Down: the window is not back at its own size: $(bar $main_width || true)"
+main_bar
 echo "mutter: a maximise was taken with the scene exact, and undone the window is back at its own size"
 
 xdotool key alt+a
-dialog_bar() { screenshot && bar $dialog_width >/dev/null; }
-until_true 10 dialog_bar || fail "Alt+A showed no About dialog"
-read -r dialog_x dialog_y dialog_h buttons < <(bar $dialog_width)
-[ "$buttons" = 0 ] || fail "the dialog's title bar offers $buttons buttons"
+until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
+dialog_bar
+[ "$dialog_buttons" = 0 ] || fail "the dialog's title bar offers $dialog_buttons buttons"
 # A Wayland client cannot place its windows; the dialog names the main window as its parent,
 # and mutter sets it against the main window, not at the output's corner.
 grep -qE -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$work/app.err" \
@@ -89,11 +72,7 @@ grep -qE -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$work/a
 echo "mutter: the dialog's own title bar at $dialog_x,$dialog_y offers no button; it is set against the main window"
 # Where the toolkit's own title bar has minimise, maximise and close, and on the edges, where it
 # resizes; then mutter's own resize and maximise keys.
-for spot in 316 292 268 244; do
-  click_at $((dialog_x + spot)) $((dialog_y + dialog_h / 2))
-done
-click_at $((dialog_x + 326)) $((dialog_y + 150))
-click_at $((dialog_x + 326)) $((dialog_y + 285))
+click_dialog_edges
 until_true 10 dialog_active || fail "after clicks on its title bar and edges the dialog does not have the keyboard"
 count=$(asked | wc -l)
 keyboard_resize
@@ -101,7 +80,6 @@ until_true 10 asked_other "$(own_size_of $dialog_width)" "$count" || {
   cp "$work/app.err" /tmp/velkrin-mutter-app.err
   fail "mutter's keyboard resize asked the dialog for no other size (the program's protocol log: /tmp/velkrin-mutter-app.err)"
 }
-dialog_kept() { screenshot && [ "$(bar $dialog_width)" = "$dialog_x $dialog_y $dialog_h 0" ]; }
 until_true 10 dialog_kept || fail "the dialog did not stay where it was at its size: $(bar $dialog_width || true)"
 xdotool key --delay 40 Right
 alive "clicks, a resize and keys to the dialog"
@@ -133,21 +111,17 @@ alive "Super+H on the dialog"
 echo "mutter: the dialog hidden by Super+H came back with the keyboard"
 xdotool key --delay 40 Right
 xdotool key Return
-gone() { screenshot && ! bar $dialog_width >/dev/null; }
-until_true 10 gone || fail "Enter did not close the About dialog"
+until_true 10 dialog_gone || fail "Enter did not close the About dialog"
 expect_frame "the dialog closed; the Rights sent to it did not reach the sprite" 16 0 right
 # Opened again, it closes by a click in the middle of "Bye ", where the design puts it below
 # the title bar: the bar adds its height to the window rather than covering the bottom rows.
 xdotool key alt+a
-until_true 10 dialog_bar || fail "Alt+A showed no About dialog the second time"
-read -r dialog_x dialog_y dialog_h buttons < <(bar $dialog_width)
+until_true 10 dialog_shown || fail "Alt+A showed no About dialog the second time"
+dialog_bar
 click_at $((dialog_x + 1 + 95 + 137 / 2)) $((dialog_y + dialog_h + 2 + 226 + 22 / 2))
-until_true 10 gone || fail "a click in the middle of \"Bye \" did not close the About dialog"
+until_true 10 dialog_gone || fail "a click in the middle of \"Bye \" did not close the About dialog"
 echo "mutter: opened again, the About dialog closed with a click on \"Bye \""
 
-click_at $((main_x + 310)) $((main_y + main_h / 2))
-wait_exit "$app_pid" 10 || fail "the program did not end when its close button was clicked"
-app_pid=
-[ "$status" = 0 ] || fail "exit status $status after closing the window: $(grep -v "^\[" "$work/app.err" | tail -n5)"
+close_by_button $((main_x + 310)) its program_said
 echo "mutter: closed with its own close button, exit status 0"
 echo "mutter: PASS"

@@ -12,7 +12,7 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 mode=$2
-no_display=1 source "$(dirname "$0")/xsession.sh"
+no_display=1 source "$(dirname "$0")/wayland_session.sh"
 case $mode in
   cage) compositor=cage ;;
   sway | sway-floating) compositor=sway ;;
@@ -21,6 +21,7 @@ esac
 need "$compositor" grim
 need_qt_wayland
 [ "$compositor" = sway ] && need wtype
+make_folders
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
@@ -30,11 +31,11 @@ fi
 chmod 755 "$work"
 mkdir -m 755 "$work/app"
 cp "$bin/velkrin" "$bin"/*.bmp "$bin"/*.jpg "$work/app/"
-mkdir -m 700 "$work/runtime" && mkdir -m 755 "$work/shots"
-[ ${#as_user[@]} -eq 0 ] || chown 65534:65534 "$work/runtime" "$work/shots"
-session=(env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime")
+[ ${#as_user[@]} -eq 0 ] || chown 65534:65534 "$runtime" "$work/shots"
+session=(env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime")
 program=(env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$work/app/velkrin")
 log=$work/compositor.log
+protocol_log=$log
 fail() {
   cp "$log" "/tmp/velkrin-$mode.log" 2>/dev/null || true
   echo "$(basename "$0") $mode: FAIL: $* (the whole log: /tmp/velkrin-$mode.log)" >&2
@@ -57,31 +58,29 @@ fi
 "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   "${started[@]}" >"$log" 2>&1 &
 app_pid=$!
-socket() { find "$work/runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' -quit | grep .; }
+socket() { find "$runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' -quit | grep .; }
 display=$(until_true 10 socket) || fail "$compositor did not start: $(tail -n5 "$log")"
 client() { "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" "$@"; }
-alive() {
-  kill -0 "$app_pid" 2>/dev/null || fail "$1: $compositor ended: $(grep -v '^\[' "$log" | tail -n5)"
-  pgrep -f -- "$work/app/velkrin" >/dev/null || fail "$1: the program ended: $(grep -v '^\[' "$log" | tail -n5)"
-}
+# Here app_pid is the compositor, which started the program.
+compositor_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+program_gone() { ! pgrep -f -- "$work/app/velkrin" >/dev/null; }
+compositor_said() { grep -v '^\[' "$log" | tail -n5; }
+program_said() { compositor_said; }
 
 shot=$work/shots/shot.png
 screenshot() { client grim "$shot" 2>/dev/null; }
-frame_check=$bin/frame_check
-pictures=$bin
-frame_options=--anywhere
 label=$mode
 configures() { grep -cE 'xdg_toplevel@[0-9]+\.configure\(' "$log" || true; }
 
-first_configure() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$log" | head -n1 | grep .; }
+first_configure() { asked | head -n1 | grep .; }
 given=$(until_true 10 first_configure) || {
   alive "start"
   fail "$compositor gave the window no size: $(grep -E 'configure\(' "$log" | tail -n3)"
 }
-given=${given#*(}
-# The size the program chose for itself, before any was given: its first buffer.
-own=$(grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | head -n1 | cut -d, -f3-4)
-own=${own# }
+# The sizes of the buffers the program has drawn in, in order: its first is the size it chose
+# for itself, before any was given.
+buffers() { grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | cut -d, -f3-4 | sed 's/^ //'; }
+own=$(buffers | head -n1)
 # sway floats a window whose size hints fix its size, in either layout; cage maximises its one
 # window, whatever its hints say, and the window shows its content at its own size there.
 if [ "$compositor" = sway ]; then
@@ -136,8 +135,8 @@ if [ "$compositor" = sway ]; then
   # A resize by command, as a user or a script would ask: the window keeps its size, as the
   # buffers it draws in and the screen show it. Sway's own frame, though, takes the size asked
   # for whatever the window's size hints say, and centres the window in it.
-  ipc=$(find "$work/runtime" -maxdepth 1 -type s -name 'sway-ipc.*' -print -quit)
-  last_buffer() { grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" | tail -n1 | cut -d, -f3-4 | sed 's/^ //'; }
+  ipc=$(find "$runtime" -maxdepth 1 -type s -name 'sway-ipc.*' -print -quit)
+  last_buffer() { buffers | tail -n1; }
   asked=$(configures)
   client swaymsg -s "$ipc" resize set 800 600 >/dev/null || fail "sway refused the resize command"
   answered() { [ "$(configures)" -gt "$asked" ] && [ "$(grep -c -- '-> xdg_surface@[0-9]*\.ack_configure(' "$log")" = "$(grep -c 'xdg_surface@[0-9]*\.configure(' "$log")" ]; }
@@ -153,16 +152,13 @@ if [ "$compositor" = sway ]; then
   # dialog and its borders.
   keys() { client wtype -s 300 "$@"; }
   sway_do() { client swaymsg -s "$ipc" "$@" >/dev/null; }
-  dialog_shown() { screenshot && bar $((dialog_width + 4)) >/dev/null; }
-  dialog_gone() { screenshot && ! bar $((dialog_width + 4)) >/dev/null; }
-  closes() { grep -cE '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.close\(\)' "$log" || true; }
+  dialog_bar_width=$((dialog_width + 4))
   keys -M alt -k a -m alt
   until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
   # Killed, the blocked main window is asked to close: it refuses while the dialog is open, and
   # the dialog keeps the keyboard.
   before=$(closes)
   sway_do '[title="^Velkrin$"] kill' || fail "sway refused the kill command"
-  asked_to_close() { [ "$(closes)" -gt "$before" ]; }
   until_true 10 asked_to_close || fail "sway's kill asked the program nothing"
   until_true 10 dialog_shown || fail "sway's kill of the blocked main window took the dialog off the screen"
   alive "sway's kill of the blocked main window"
@@ -204,7 +200,6 @@ sys.exit(0 if floating(json.load(sys.stdin)) else 1)'
   expect_frame "the dialog closed, then Right" 16 0 right
   echo "$mode: its kill of the blocked main window was refused; the dialog kept the keyboard"
   sway_do '[title="^Velkrin$"] kill'
-  program_gone() { ! pgrep -f -- "$work/app/velkrin" >/dev/null; }
   until_true 10 program_gone || fail "sway's kill of the main window did not end the program once the dialog was closed"
   echo "$mode: killed once the dialog was closed, the program ended"
 fi

@@ -129,21 +129,6 @@ expect_frame() {
 # bar width: the title bar of that width in the screenshot, as title_bar_check finds it: x y
 # height buttons.
 bar() { "$bin/title_bar_check" "$shot" "$@"; }
-# From the program's Wayland protocol log, $protocol_log: the sizes the compositor has asked of
-# its windows, one per line; asked_other size count: one other than size since the first count.
-asked() { grep -oE 'xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*' "$protocol_log" | sed 's/.*(//' || true; }
-asked_other() { asked | tail -n +$(($2 + 1)) | grep -qv -e "^$1\$"; }
-# own_size_of width: the size first asked of the window that wide, which is its own.
-own_size_of() { asked | grep -m1 "^$1, "; }
-# wait_compositor what log name: waits for a nested compositor's socket, $XDG_RUNTIME_DIR/$socket,
-# and for its window on the X display, whose name starts with name; sets win to that window and
-# gives it the keyboard.
-window_named() { xwininfo -root -children | grep -F -- "\"$1" | awk '{print $1; exit}' | grep .; }
-wait_compositor() {
-  until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "$1 did not start: $(tail -n5 "$2")"
-  win=$(until_true 10 window_named "$3") || fail "$1's window did not appear: $(tail -n5 "$2")"
-  timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
-}
 # framed window: the window manager has put its frame around the window
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [1-9]'; }
 # stable command...: the command prints the same twice, 0.2 s apart

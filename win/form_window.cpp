@@ -28,6 +28,40 @@ constexpr wchar_t kFontFace[] = L"Microsoft Sans Serif";
 
 COLORREF colorRef(forms::Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
+// What the accessibility library gives, loaded from the system's folder the first time a
+// screen reader asks: linked, it and what it needs would load at every start-up, read or not.
+struct Accessibility {
+    decltype(&CreateStdAccessibleObject) createStdObject = nullptr;
+    decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocString) allocString = nullptr;
+    [[nodiscard]] bool loaded() const
+    {
+        return createStdObject != nullptr && resultFromObject != nullptr && allocString != nullptr;
+    }
+};
+
+template <typename F>
+F procedure(HMODULE module, const char* name)
+{
+    if (module == nullptr)
+        return nullptr;
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const Accessibility& accessibility()
+{
+    static const Accessibility library = [] {
+        HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE oleaut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        Accessibility found;
+        found.createStdObject = procedure<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
+        found.resultFromObject = procedure<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
+        found.allocString = procedure<decltype(&SysAllocString)>(oleaut, "SysAllocString");
+        return found;
+    }();
+    return library;
+}
+
 // What a screen reader reads of a text box: the system's own object for it, but named as the
 // design names it; on its own a text box's name would be its content, which is its value.
 // A COM object ends in its own Release, never by a delete through its interface, whose
@@ -82,7 +116,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
-            *name = SysAllocString(name_.c_str());
+            *name = accessibility().allocString(name_.c_str());
             return *name != nullptr ? S_OK : E_OUTOFMEMORY;
         }
         return inner_->get_accName(child, name);
@@ -195,6 +229,7 @@ struct Node final : PictureBox, Label {
     WNDPROC ownProc = nullptr; // a text box's own window procedure, which textBoxProc wraps
     bool coloured = false; // the default text colour until one is set
     COLORREF textColour = 0;
+    SIZE fitted{-1, -1}; // the label's size last given
 
     Surface& Image() override { return image; }
     [[nodiscard]] const Surface& Image() const override { return image; }
@@ -223,6 +258,11 @@ struct Node final : PictureBox, Label {
         HDC dc = GetDC(hwnd);
         paint(dc, changed);
         ReleaseDC(hwnd, dc);
+        // The frame reaches the screen now, before the labels' updates that follow it in the
+        // tick: the system may hold drawing back, and Wine puts a window's pixels on the screen
+        // only when its thread next waits, here at once with nothing to wait for.
+        GdiFlush();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 
     // Rows of what is shown, whole rows from the first changed one, so that the source is
@@ -242,11 +282,18 @@ struct Node final : PictureBox, Label {
         const int y = static_cast<int>(area.y);
         const int right = static_cast<int>(area.x + area.width);
         const int bottom = static_cast<int>(area.y + area.height);
-        // Each pixel a block of whole device pixels, never blended with its neighbours.
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, form->scale(x), form->scale(y), form->scale(right) - form->scale(x),
-                      form->scale(bottom) - form->scale(y), x, 0, right - x, bottom - y, shown.row(y).data(), &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        const int scaledX = form->scale(x);
+        const int scaledY = form->scale(y);
+        if (form->dpi == USER_DEFAULT_SCREEN_DPI) {
+            // At its own size the rows go to the window as they are, with no stretching to do.
+            SetDIBitsToDevice(dc, scaledX, scaledY, static_cast<DWORD>(right - x), static_cast<DWORD>(bottom - y), x,
+                              0, 0, static_cast<UINT>(bottom - y), shown.row(y).data(), &info, DIB_RGB_COLORS);
+        } else {
+            // Each pixel a block of whole device pixels, never blended with its neighbours.
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, scaledX, scaledY, form->scale(right) - scaledX, form->scale(bottom) - scaledY, x, 0,
+                          right - x, bottom - y, shown.row(y).data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        }
     }
 
     [[nodiscard]] std::string_view Prefix() const override { return control->caption; }
@@ -259,7 +306,7 @@ struct Node final : PictureBox, Label {
         SetWindowTextW(hwnd, text.c_str());
         fitText();
     }
-    void fitText() const
+    void fitText()
     {
         HDC dc = GetDC(hwnd);
         const HGDIOBJ old = SelectObject(dc, font);
@@ -269,6 +316,10 @@ struct Node final : PictureBox, Label {
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
         ReleaseDC(hwnd, dc);
+        // Moving a window is a trip to the system's server: only when the text's width changes.
+        if (size.cx == fitted.cx && metrics.tmHeight == fitted.cy)
+            return;
+        fitted = {size.cx, metrics.tmHeight};
         SetWindowPos(hwnd, nullptr, 0, 0, size.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 };
@@ -278,12 +329,12 @@ Node* nodeOf(HWND hwnd) { return reinterpret_cast<Node*>(GetWindowLongPtrW(hwnd,
 LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const Node* node = nodeOf(hwnd);
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && accessibility().loaded()) {
         IAccessible* inner = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&inner)))) {
+        if (SUCCEEDED(accessibility().createStdObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                                      reinterpret_cast<void**>(&inner)))) {
             auto* named = new NamedAccessible(inner, Wide(node->control->accessibleName));
-            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+            const LRESULT result = accessibility().resultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();
             return result;
         }

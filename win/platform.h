@@ -35,7 +35,7 @@ namespace velkrin::win {
 enum class MessageKind { Information, Error };
 void ShowMessage(std::string_view caption, std::string_view text, MessageKind kind);
 
-// The command line's arguments after the program's name, in UTF-8.
+// The command line's arguments after the program's name, in UTF-8 (a program entered at wmain).
 [[nodiscard]] std::vector<std::string> Arguments();
 
 [[nodiscard]] std::wstring Wide(std::string_view utf8);

@@ -1,11 +1,11 @@
 #include "platform.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <wincodec.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace velkrin::win {
 namespace {
@@ -168,7 +168,12 @@ std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std:
 
 bool StartImaging()
 {
-    return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    // The multithreaded apartment: the decoder works in either, and this thread uses none of
+    // what needs the single-threaded one (the clipboard, drag and drop, the shell's dialogs);
+    // making a single-threaded apartment was a sixth of the start-up under Wine. A screen
+    // reader's calls may then come on COM's own threads: the text boxes' named objects hold
+    // nothing that changes but their count, which is interlocked.
+    return SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 std::variant<Surface, PictureError> DecodeJpeg(std::span<const std::uint8_t> bytes, JpegFrame frame)
@@ -225,12 +230,11 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageKind ki
 
 std::vector<std::string> Arguments()
 {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    // The C runtime's split of the command line, in the system's rules for quotes; the shell's
+    // own would load its large library at every start-up for this alone.
     std::vector<std::string> result;
-    for (int i = 1; i < count; ++i)
-        result.push_back(Utf8(arguments[i]));
-    LocalFree(arguments);
+    for (int i = 1; __wargv != nullptr && i < __argc; ++i)
+        result.push_back(Utf8(__wargv[i]));
     return result;
 }
 

@@ -162,7 +162,7 @@ int message(const std::string& caption)
 
 } // namespace
 
-int main()
+int wmain()
 {
     // In UTF-8 from the wide command line, as folder names in any letters need.
     const std::vector<std::string> args = win::Arguments();

@@ -114,6 +114,9 @@ echo "wine_e2e: the main window is centred, fixed, and its controls are where th
 
 # The first frame, and the eight pictures beside it, exact.
 until_true 10 labels_are 0 0 right || fail "the labels never showed 0 0 right"
+# A label is as wide as its text, which grows with the position's digits.
+label_width() { windows; field "$(control_line "X Pos = $1")" client | cut -d, -f3; }
+x0_width=$(label_width 0)
 until_true 10 scene_is 0 0 right || fail "the first frame is not the core's: $(differs "$work/scene.png" "$work/scene.ppm") pixels differ"
 for box in "Left mask:picLeft0" "Left sprite:picLeft1" "Right mask:picRight0" "Right sprite:picRight1" \
            "Up mask:picUp0" "Up sprite:picUp1" "Down mask:picDown0" "Down sprite:picDown1"; do
@@ -140,6 +143,8 @@ walk() { # walk KEY COUNT X Y FACING
   until_true 10 scene_is "$3" "$4" "$5" || fail "after $2 × $1 the frame is not the core's at $3 $4 $5"
 }
 walk Right 14 208 0 right
+x208_width=$(label_width 208)
+[ "$x208_width" -gt "$x0_width" ] || fail "\"X Pos = 208\" is $x208_width pixels wide, no wider than \"X Pos = 0\" ($x0_width)"
 walk Down 10 208 144 down
 walk Left 14 0 144 left
 walk Up 10 0 0 up
