@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the program's nine pictures: a mask and a sprite for each facing from the text pixel
 // maps beside this file, and the background from the painter below. Same input, same files.
 //

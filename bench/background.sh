@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a larger background costs: the still scene's CPU (program + Xvfb, as shares of one core)
 # with the shipped 240 x 180 background and with it scaled to 480 x 360 and 960 x 720, against
 # the ideal loop for the same size (bench/floor.cpp --ideal: a 1 ms precise Qt timer that

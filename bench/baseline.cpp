@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for any program on this toolkit: a 240x180 window that, on a 1 ms precise timer,
 // copies one full image into itself and repaints at once. The arrow keys move a 32x32 square
 // 16 pixels, so that key-to-screen time can be measured the same way as for the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The scene the composition benchmarks build: a patterned 240 x 180 background and a round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's composition, the same source built natively and for WebAssembly, so that the two
 // can be held side by side:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a still scene while the program's design holds: a Qt window whose 1 ms precise
 // timer composes the frame (restore, mask pass, sprite pass, with the program's own BitBlt)
 // and never presents it. With --empty the timer does nothing at all.

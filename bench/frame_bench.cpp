@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the scene built four ways, side by side:
 //   compose        - the program's own composition: restore, mask pass, sprite pass
 //   restore        - its first step alone, the block transfer of the whole background

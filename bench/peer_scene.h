@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The scene of the benchmark peers: the program's own pictures, composed the program's way

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Velkrin in real windows against floors and peers, medians over alternating rounds:
 # - still scene: CPU of the program and of the display server, as shares of one core, under
 #   Xvfb, weston (headless, pixman) and cage (headless, pixman, as nobody when run as root),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A peer doing the program's job with SDL2 and a software window surface: every 1 ms it
 // composes the frame into the window's surface and updates the window; a key shows on the
 // next tick, as in the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X window for a long run while random arrow keys are pressed and
 # the About dialog is opened and closed. Prints resident memory each minute and its growth in
 # each half of the run, frames drawn, the key rate really sent, the dialog's openings, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures in headless chromium, medians over alternating rounds:
 // - still page: CPU of all the browser's processes while nothing is pressed, against a page whose
 //   1 ms interval composes the same frame and puts nothing on the canvas (the floor);

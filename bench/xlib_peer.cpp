@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for key-to-screen time: the program's job in raw Xlib with an MIT-SHM image. Every
 // 1 ms it composes the frame and puts the whole of it on the screen; a key shows on the next
 // tick, as in the program. Window title "XlibPeer".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures a program's window from outside, through the X server, the same way for any program.
 //
 //   xprobe startup <window name> -- <program> [args...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack twice, so that the package's modes are the same whatever the umask of whoever
 # runs it: 755 for folders and programs, 644 for every other file. The install asks for those
 # modes, but the umask takes from them; so does it from the files cpack itself writes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by the install: makes the manual page with the folders of this install, whatever its
 # prefix (cmake --install --prefix, or cpack's /usr), and installs it compressed the
 # reproducible way. Given manual_in, manual_work, gzip, PROJECT_VERSION, VELKRIN_RELEASE_DATE,

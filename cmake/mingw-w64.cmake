@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's mingw-w64 cross compilers for 64-bit Windows. The posix flavour, since the win32
 # one has no std::thread or std::mutex in its C++ library; programs built here run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads the newest entry of packaging/changelog: its version must be project()'s, and its date
 # becomes VELKRIN_RELEASE_DATE (YYYY-MM-DD) and VELKRIN_RELEASE_EPOCH (seconds since 1970, the
 # SOURCE_DATE_EPOCH a reproducible package is stamped with).

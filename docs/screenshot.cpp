@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the README's picture offscreen: the main window after a few key presses, beside the
 // About dialog with its first text highlighted, at twice the size with crisp pixels.
 //

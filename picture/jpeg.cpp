@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "jpeg.h"
 
 #include "byte_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A picture file's bytes, taken as far as the core takes them: a BMP decoded whole, a JPEG

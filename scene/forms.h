@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The two windows as designed: every control's kind, parent, place, size, caption, font and

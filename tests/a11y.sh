@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program under Xvfb with an accessibility bus of its own, read by a screen reader's
 # protocol (AT-SPI) through a11y_check.py.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a screen reader gets from the running program, read through AT-SPI as Orca reads it.
 
     a11y_check.py <X window id>

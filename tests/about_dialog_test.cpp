@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog through the real event path: its design, the highlight, its only way out,
 // and the main window it blocks.
 

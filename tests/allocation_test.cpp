@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame is drawn a thousand times a second: once the labels are steady, a tick must not
 // touch the heap. Counting needs the global allocation functions, so this test has a binary of
 // its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the AT-SPI checks share: the program on the bus, its tree, and waiting with a deadline."""
 import sys
 import time

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with an accessibility bus of its own (a private D-Bus session and the AT-SPI
 # bus launcher), for the tests that read the program as a screen reader does.
 #

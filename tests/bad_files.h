@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Contents of broken picture files, shared by the tests of the loader and of the program.

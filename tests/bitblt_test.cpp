@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mask_formula.h"
 #include "scene/bitblt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // BMP files written byte by byte as the format describes them: every header version and depth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in real browsers: Debian's chromium and firefox-esr, headless, both driven by
 // puppeteer-core (chromium over its DevTools protocol, Firefox over WebDriver BiDi). Every frame
 // is judged by a screenshot of what the page shows, against a frame worked out here from the

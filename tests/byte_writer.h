@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Writes files byte by byte, for tests that build pictures the way a format describes them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The About dialog's text box, right-clicked, read through AT-SPI: its context menu holds items
 with the given texts, the toolkit's own in the user's language, while the program's own texts
 are the design's.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Debian's own build, as a distribution makes it: packaging/debian copied to debian/ in a copy of
 # the source, dpkg-buildpackage -us -uc -b, with the unit tests run by dh_auto_test. Then the
 # package is held to what Debian asks: lintian finds no error or warning; blhc finds the build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two windows' client sizes from their design, for the shell tests to read rather than
 // write out: prints shell assignments, main_width, main_height, dialog_width and dialog_height.
 

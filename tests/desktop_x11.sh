@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program under a window manager (openbox in Xvfb), as a desktop shows it: both
 # windows centre their whole frame (the main window on the screen, the dialog on the main
 # window) to within a pixel, their captions are the design's, and every window, the error box

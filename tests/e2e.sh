@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program in a real X window: started from another directory, driven by real key
 # presses, its window's pixels checked against the frame the picture files say it must show;
 # then closed; started with its standard streams closed; and once more with a picture missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the tests find the pictures, and the frame the scene must show, worked out from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks for the expected frame in a screenshot of the main window.
 //
 //   frame_check [--anywhere] [--within N] <screenshot.png> <picture folder> <x> <y> <facing>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the picture decoder's fuzzer, seeded by the corpus the tests make.
 #
 #   fuzz.sh <bin folder> [seconds]    60 seconds unless told; a longer run, half an hour:

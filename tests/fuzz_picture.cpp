@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer harness for the picture formats: any bytes at all must come back as a picture, a
 // layout or a reason, with no crash, no undefined behaviour and no read outside the buffer.
 // Built by the clang preset; see tests/fuzz.sh for how to run it longer.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # check_hardening <program> [hardening-check option...]: the program is hardened as Debian hardens its own, by
 # hardening-check (devscripts): PIE, stack protector, fortified C library calls, read-only
 # relocations bound at start. Its control-flow check reads the property note that the linker

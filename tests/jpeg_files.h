@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // JPEG files written byte by byte, segment by segment, for the segment walk. No toolkit needed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program on KWin, KDE's compositor, nested in Xvfb for real input from xdotool, with
 # screenshots of its output. KWin draws the title bars itself, and offers on them only what
 # the windows' size hints allow: minimise and close, no maximise. Neither its maximise key nor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window through the real event path: its design, key preview, ticks and what
 // reaches the screen.
 

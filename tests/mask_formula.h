@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the raster operations and the two-pass mask technique must give, written from their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Loads the picture corpus under valgrind's memcheck: a pixel the decoder never wrote that
 # reaches a surface is reported when the probe hands the surface to the kernel.
 #

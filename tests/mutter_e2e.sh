@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program on mutter, GNOME's compositor, nested in Xvfb for real input from xdotool,
 # with screenshots of its output. Mutter leaves title bars to its clients: both windows draw
 # their own, with the caption and only the design's buttons (the main window's minimise and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a test needs beyond the build, checked before it starts. Source it, then
 #   need Xvfb:xvfb import:imagemagick /usr/libexec/at-spi-bus-launcher:at-spi2-core
 # names each command (or file) with the Debian package that brings it where the two differ.

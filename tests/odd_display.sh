@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program on displays unlike the usual desktop, under Xvfb:
 #   short  a 320 x 240 screen under openbox: the main window's frame, title bar included, starts
 #          inside the screen, so it can be reached and moved;

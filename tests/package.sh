@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb, unpacks it into a scratch root with dpkg, checks what it holds, and starts
 # the unpacked program through its bin/ link, from another directory, in a real X window. Then
 # what a packager and a user without root do: a plain CMake build and install with the test

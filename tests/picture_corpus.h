@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Picture files, good and hostile, as the loader meets them on disk: the BMPs written byte by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture formats as bytes: BMP headers of every version, BMP decoding and the JPEG
 // segment walk, on files written byte by byte. No toolkit, no files on disk.
 

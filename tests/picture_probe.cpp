@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the picture corpus, or loads picture files the way the program does and hands every
 // pixel of each result to the kernel, so that a memory checker sees any pixel the decoder
 // never wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture loader on real files, the nine generated pictures, and finding them at start-up.
 
 #include "bad_files.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's picture shows the program as it is: rendered afresh, it must match the committed
 # one pixel for pixel. After a change to what the windows show, refresh it with
 #   cmake --build --preset ci --target screenshot

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the package twice, as reproducible-builds.org varies a build: from two copies of the
 # source in folders of other names and depths, with the files' times a year apart, in other
 # time zones, languages and umasks, with another number of jobs; the second build runs later

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes.h"
 #include "mask_formula.h"
 #include "scene/scene.h"

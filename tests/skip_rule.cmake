@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Holds the suite to its rule for missing tools: every test has a label, every test script that
 # names its tools through tests/need.sh has the skip code 77, and each such script, started
 # where none of the tools it needs can be found, ends with 77 and says which tool is missing,

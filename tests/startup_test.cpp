@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, started offscreen with each of its nine pictures broken in turn: every
 // start must end quickly in the error report, with a failing exit status and little memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds a window's title bar in a screenshot, as the user sees it, and counts its buttons.
 //
 //   title_bar_check <screenshot.png> <width> [--centres]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title bar the windows draw where a Wayland compositor leaves it to them: exactly the
 // buttons the window's flags name, from the corner inwards, each doing what it shows; and the
 // program's two windows, whose flags name minimise and close on the main window and nothing on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program on Wayland: weston with its X11 backend inside Xvfb, which takes real
 # input from xdotool, and screenshots of the compositor's own output. The same checks as on
 # X11: frames exact against the formula after keys, the About dialog opens and closes,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the tests that drive the program on a Wayland compositor (weston, mutter and KWin
 # nested in Xvfb; cage and sway headless): xsession.sh, a runtime folder, the program started
 # and watched, its protocol log read, clicks, drags, the dialog's title bar and edges, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program under wlroots compositors, headless with pixman: cage, a kiosk compositor
 # that keeps its one window maximised to the output; sway, a tiling one, with its default
 # layout and with a rule that floats the window. The window keeps its own size: cage's maximised

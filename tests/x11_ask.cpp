@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks for a window what a window manager's buttons would: to close it (a WM_DELETE_WINDOW
 // message, as a close button sends), or to add or remove states such as maximised (a
 // _NET_WM_STATE request to the window manager, as its maximise button makes).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the tests that drive real windows: a display of their own (none with no_display=1),
 # a window manager on it when asked, and waiting for windows and processes. Source it; it sets
 # DISPLAY and cleans up on exit.

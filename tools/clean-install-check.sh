@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tries the .deb as a new user would, on a clean Debian 12: Debian's piuparts installs it with
 # apt in a fresh chroot, purges it again and reports whatever is left behind or broken. After
 # the install, tools/piuparts/post_install_start starts the program as an ordinary user from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Velkrin needs, and any further package named after the set.
 # Only missing packages are installed; nothing is downloaded from anywhere but Debian's archive,
 # apart from the one npm package the browser tests drive chromium with, pinned in package-lock.json.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Velkrin and starts it. Installs missing Debian packages first.
 #
 #   bash tools/run.sh          the desktop program

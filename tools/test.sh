@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Velkrin and runs every test: in an optimised build with asserts, once with GCC and
 # once with clang, then under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
 # then the web page in a real browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The page's controls: the scene's picture boxes and labels in plain memory, which the page

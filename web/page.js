@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Velkrin's page. It builds the two windows from the core's design, fetches the pictures and
 // offers them to the core in its order, passes keys and ticks in, and shows what the core
 // composed; it decides nothing the program decides. When it cannot start, it says why and what

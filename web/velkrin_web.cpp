@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the core. The page shows controls and passes events in; everything the
 // program decides (the design, the load order and its report, movement, composition, the
 // labels' texts) is the core's, reached through the calls below. Strings cross as the runtime's

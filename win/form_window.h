@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The door to the window system: a top-level window built from a form of the design, its

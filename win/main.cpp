@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Velkrin on Windows: the command line, the pictures, then the window and its loop.
 
 #include "frmmain.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs PNG icons into one .ico file: a directory of entries, each holding a whole PNG.
 
    make_ico.py out.ico icon-16.png icon-32.png ...

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs files into a zip whose bytes depend on their names and contents only: every entry
 carries one date and the same permissions, in the order given, with no extra fields.
 

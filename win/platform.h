@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the program asks of Windows outside its windows: its own folder, files, the system's

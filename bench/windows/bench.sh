@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # velkrin.exe under Wine in Xvfb against Win32 floors of our own, in alternating rounds, medians:
 # - still scene: CPU of the program and of wineserver, as shares of one core, against
 #   win_floor.exe (the same loop and 1 ms timer, composing every tick, presenting nothing),

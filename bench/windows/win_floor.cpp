@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the still scene under Wine: a window of the main window's size whose loop and
 // timer are the program's (a 1 ms high-resolution waitable timer the message loop waits on)
 // and whose every tick composes the frame, and never puts anything on the window. Prints the

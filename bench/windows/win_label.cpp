@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up under Wine: a bare Win32 window of the main window's size with one
 // label, the program's form font, and nothing else.
 

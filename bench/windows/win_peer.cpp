@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for key to screen under Wine: a bare Win32 window that composes the frame and
 // puts the whole scene on the window in the key's own handler, with no timer between.
 // The scene lies where the program's does, at (4, 3) of the client area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the Windows benchmarks' own programs share: the scene from the build's pictures in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the program asks of the operating system itself. Everything here is Linux's own, as the

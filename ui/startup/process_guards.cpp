@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "process_guards.h"
 
 #include "messages.h"

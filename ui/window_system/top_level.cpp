@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "top_level.h"
 
 #include "destroy_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmauthor.h"
 
 #include "design.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows side of the end-to-end test, run under Wine beside the program: where its windows
 // and controls are, what they say, what a screen reader reads, what a message box says, and the
 // frames the core composes from the pictures, for the test to hold screenshots against.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two builds of one source give the same bytes: the source copied to another folder and the
 # Windows package built there once more, then the executable, the zip and the installer
 # compared byte for byte with this build's.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # velkrin.exe under Wine in Xvfb, judged by screenshots of the real windows: the design's
 # places, the first frame and keys to all four edges exact against the core's composition,
 # the labels, the About dialog's rules and highlight, refused pictures, a folder named in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer as a Windows user runs it, under Wine: installed silently for this user only,
 # the program started from its Start-menu entry's target, then uninstalled, and nothing of it
 # left behind: no file, no entry, no uninstall key.
