@@ -13,7 +13,6 @@ work=$(mktemp -d)
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${KEEP:-}" ] && cp "$work/windows.txt" /tmp/w34/windows.txt
   [ -n "${WINEPREFIX:-}" ] && timeout 20 wineserver -k 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
