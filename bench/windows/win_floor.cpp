@@ -15,19 +15,6 @@
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-namespace {
-
-LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     using namespace velkrin;
@@ -36,7 +23,7 @@ int main(int argc, char** argv)
     SpriteState state;
     bench::loadScene(memory, state);
     const SceneControls controls = memory.controls();
-    bench::bareWindow(L"Velkrin floor", proc);
+    bench::bareWindow(L"Velkrin floor", bench::endsOnDestroy);
     HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     LARGE_INTEGER due{};
     due.QuadPart = -10000;

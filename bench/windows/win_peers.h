@@ -2,7 +2,7 @@
 #pragma once
 
 // What the Windows benchmarks' own programs share: the scene from the build's pictures in
-// memory, and a bare Win32 window of the main window's size.
+// memory, a bare Win32 window of the main window's size, and a procedure that only ends it.
 
 #include "fakes.h"
 #include "win/picture_file.h"
@@ -25,7 +25,18 @@ inline void loadScene(testing::MemoryControls& memory, SpriteState& state)
     }
 }
 
-inline HWND bareWindow(const wchar_t* caption, WNDPROC proc)
+// A window procedure for a peer that only has to end when its window is closed.
+inline LRESULT CALLBACK endsOnDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Not yet shown, so that a peer can put its children in first.
+inline HWND hiddenBareWindow(const wchar_t* caption, WNDPROC proc)
 {
     WNDCLASSEXW type{};
     type.cbSize = sizeof(type);
@@ -38,8 +49,13 @@ inline HWND bareWindow(const wchar_t* caption, WNDPROC proc)
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, 323, 245};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window = CreateWindowExW(0, L"VelkrinPeer", caption, style, 200, 200, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr, type.hInstance, nullptr);
+    return CreateWindowExW(0, L"VelkrinPeer", caption, style, 200, 200, frame.right - frame.left,
+                           frame.bottom - frame.top, nullptr, nullptr, type.hInstance, nullptr);
+}
+
+inline HWND bareWindow(const wchar_t* caption, WNDPROC proc)
+{
+    HWND window = hiddenBareWindow(caption, proc);
     ShowWindow(window, SW_SHOW);
     return window;
 }
