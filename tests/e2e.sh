@@ -59,14 +59,19 @@ app_pid=
 [ "$status" != 0 ] || fail "exit status 0 after a failed start"
 echo "e2e: missing picture reported, exit status $status"
 
+# Starts the program, waits for its first frame and opens the About dialog; sets app_pid and win.
+start_with_dialog() {
+  (cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/destroyed.err" &
+  app_pid=$!
+  win=$(wait_window '^Velkrin$' 20) || fail "no window to destroy: $(cat "$work/destroyed.err")"
+  timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+  until_true 5 shows 0 0 right || fail "the first frame never showed"
+  xdotool key alt+a 2>/dev/null
+}
+
 # 4. Windows destroyed by another client (xdotool windowclose, xkill): the dialog ends as "Bye "
 # ends it, and the main window ends the program as its close box does.
-(cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/destroyed.err" &
-app_pid=$!
-win=$(wait_window '^Velkrin$' 20) || fail "no window to destroy: $(cat "$work/destroyed.err")"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
-until_true 5 shows 0 0 right || fail "the first frame never showed"
-xdotool key alt+a 2>/dev/null
+start_with_dialog
 dialog=$(wait_window '^About The Author$' 10) || fail "Alt+A did not open the About dialog"
 xdotool windowclose "$dialog" 2>/dev/null
 gone() { ! xdotool search --onlyvisible --name '^About The Author$' >/dev/null 2>&1; }
@@ -80,12 +85,7 @@ app_pid=
 [ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$work/destroyed.err")"
 # The main window destroyed while the dialog is open, which it otherwise refuses to close
 # under: the dialog ends first, then the program, as the main window's close box ends it.
-(cd "$work/elsewhere" && exec "$bin/velkrin") 2>"$work/destroyed.err" &
-app_pid=$!
-win=$(wait_window '^Velkrin$' 20) || fail "no window to destroy: $(cat "$work/destroyed.err")"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
-until_true 5 shows 0 0 right || fail "the first frame never showed"
-xdotool key alt+a 2>/dev/null
+start_with_dialog
 wait_window '^About The Author$' 10 >/dev/null || fail "Alt+A did not open the About dialog"
 xdotool windowclose "$win" 2>/dev/null
 wait_exit "$app_pid" 10 || fail "the program runs on after its window was destroyed under the open dialog"
