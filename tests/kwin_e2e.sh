@@ -6,8 +6,9 @@
 # its resize binding changes either window's size. It offers minimise on the modal dialog too,
 # and tells the client nothing when it minimises one: the dialog comes straight back, still
 # modal. Its close button on the dialog does nothing: the dialog closes by "Bye " or Enter alone;
-# and while the dialog is open its close button on the main window does nothing either. Full
-# screen and back, with the scene still, are each shown at once.
+# and while the dialog is open its close button on the main window does nothing either; its
+# minimise button there takes both windows down, and whichever way the user brings the program
+# back, both come back. Full screen and back, with the scene still, are each shown at once.
 #
 #   kwin_e2e.sh <bin folder>
 set -euo pipefail
@@ -103,14 +104,18 @@ alive "the dialog's buttons, a maximise, a resize and keys"
 # KWin's close button on the blocked main window, once the dialog is dragged down off it: the
 # program refuses to close while the dialog is open (as under X11), and the dialog, brought
 # forward, still has the keyboard (the Enter below closes it).
-drop=$((main_y + main_h + 8 - dialog_y))
-if [ "$drop" -gt 0 ]; then
-  xdotool mousemove $((dialog_x + 100)) $((dialog_y + dialog_h / 2)) sleep 0.2 mousedown 1 sleep 0.2 \
-    mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
-    sleep 0.2 mousemove "${pointer_rest[@]}"
-fi
-dropped() { screenshot && read -r _ y _ < <(bar $dialog_width) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
-until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar $dialog_width || true)"
+drop_dialog() { # the dialog dragged down by its title bar until the main window's shows whole
+  local drop=$((main_y + main_h + 8 - dialog_y))
+  if [ "$drop" -gt 0 ]; then
+    xdotool mousemove $((dialog_x + 100)) $((dialog_y + dialog_h / 2)) sleep 0.2 mousedown 1 sleep 0.2 \
+      mousemove_relative 0 $((drop / 2)) sleep 0.2 mousemove_relative 0 $((drop - drop / 2)) sleep 0.2 mouseup 1 \
+      sleep 0.2 mousemove "${pointer_rest[@]}"
+  fi
+  dropped() { screenshot && read -r _ y _ < <(bar $dialog_width) && [ "$y" -ge $((main_y + main_h)) ] && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+  until_true 10 dropped || fail "the dialog dragged down did not uncover the main window's title bar: $(bar $dialog_width || true)"
+  dialog_bar
+}
+drop_dialog
 before=$(closes)
 click_at "$main_close" $((main_y + main_h / 2))
 until_true 10 asked_to_close || fail "KWin's close button on the main window asked the program nothing"
@@ -120,6 +125,37 @@ until_true 10 dialog_gone || fail "Enter did not close the About dialog"
 alive "KWin's close button on the blocked main window, then Enter to the dialog"
 echo "kwin: its close button on the blocked main window was refused; the dialog kept the keyboard"
 expect_frame "the dialog closed; its close button and the Right sent to it did not reach the sprite" 32 0 right
+
+# KWin's minimise button on the blocked main window takes the dialog down with it, and tells
+# the program nothing. Picked again (as a task manager does it), the main window brings the
+# dialog back with it, with the keyboard. Alt+Tab instead offers the dialog alone; answered, it
+# hands the keyboard back to the main window, which KWin then shows again.
+main_minimise=${main_centres%% *}
+minimise_both() {
+  click_at "$main_minimise" $((main_y + main_h / 2))
+  nothing_shown() { screenshot && ! bar $main_width >/dev/null && ! bar $dialog_width >/dev/null; }
+  until_true 10 nothing_shown || fail "KWin's minimise button on the blocked main window left $(bar $main_width || bar $dialog_width)"
+  alive "KWin's minimise button on the blocked main window"
+}
+xdotool key alt+a
+until_true 10 dialog_shown || fail "Alt+A showed no About dialog the second time"
+dialog_bar
+drop_dialog
+minimise_both
+kwin_script "for (const w of workspace.clientList()) if (w.caption == 'Velkrin') { w.minimized = false; workspace.activeClient = w; }" \
+  || fail "KWin's scripting did not answer: $(tail -n3 "$work/kwin.log")"
+both_back() { dialog_kept && [ "$(bar $main_width)" = "$main_x $main_y $main_h 2" ]; }
+until_true 10 both_back || fail "the main window picked again did not bring back the dialog: $(bar $dialog_width || echo "no dialog")"
+echo "kwin: minimised by its button while the dialog was open, the main window picked again brought the dialog back"
+minimise_both
+xdotool key alt+Tab
+until_true 10 dialog_kept || fail "Alt+Tab did not bring back the dialog: $(bar $dialog_width || echo gone)"
+xdotool key Return
+until_true 10 dialog_gone || fail "Enter did not close the dialog brought back by Alt+Tab"
+until_true 10 at_own_size 32 0 right || fail "the dialog answered, the main window stayed minimised: $(bar $main_width || echo "no title bar")"
+xdotool key Left
+until_true 10 shows 16 0 left || fail "the main window shown again after the dialog does not take the keys"
+echo "kwin: minimised with it and brought back alone by Alt+Tab, the dialog answered gave back the main window with the keyboard"
 
 close_by_button "$main_close" "KWin's"
 echo "kwin: closed with KWin's close button, exit status 0"

@@ -63,6 +63,7 @@ xdotool key alt+a
 until_true 10 dialog_shown || fail "Alt+A showed no About dialog"
 dialog_bar
 [ "$dialog_buttons" = 0 ] || fail "the dialog's title bar offers $dialog_buttons buttons"
+dialog_whole
 # A Wayland client cannot place its windows; the dialog names the main window as its parent,
 # and mutter sets it against the main window, not at the output's corner.
 grep -qE -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$work/app.err" \

@@ -74,7 +74,9 @@ if [ "$case" = scales ]; then
         && [ "$(identify -format %w "$shot")" = "$(awk -v s="$scale" 'BEGIN {print int(327 * s + 0.5)}')" ]
     }
     until_true 5 dialog_drawn || fail "no screenshot of the dialog at its size at a scale of $scale"
-    sleep 0.3 && screenshot
+    # Drawn through: two screenshots in a row the same.
+    drawn_through() { dialog_drawn && md5sum <"$shot"; }
+    until_true 5 stable drawn_through || fail "the dialog at a scale of $scale did not settle"
     whole "$shot" "$scale" "the first text box" left 19 29 125
     whole "$shot" "$scale" "the first text box" right 301 29 125
     whole "$shot" "$scale" "the first text box" top 25 23 297

@@ -64,6 +64,7 @@ until_true 10 opened || fail "Alt+A showed nothing new on screen"
 # leave it where it was, at its size, and modal (the Right below does not reach the sprite).
 dialog_bar || fail "no title bar as wide as the dialog on screen"
 [ "$dialog_buttons" = 0 ] || fail "the dialog's title bar offers $dialog_buttons buttons"
+dialog_whole
 click_dialog_edges
 click_at $((dialog_x + 200)) $((dialog_y + 285))
 count=$(asked | wc -l)

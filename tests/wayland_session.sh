@@ -110,6 +110,14 @@ dialog_bar() { # [--centres]: the dialog's into dialog_x dialog_y dialog_h dialo
   read -r dialog_x dialog_y dialog_h dialog_buttons dialog_centres < <(bar $dialog_bar_width "$@")
 }
 dialog_kept() { screenshot && [ "$(bar $dialog_bar_width)" = "$dialog_x $dialog_y $dialog_h $dialog_buttons" ]; }
+# dialog_whole: where the program draws the title bars, the dialog reaches its full height below
+# its bar, measured down its left column, which no control touches.
+dialog_whole() {
+  local depth
+  depth=$(convert "$shot" -crop "1x$((dialog_height + 1))+$dialog_x+$((dialog_y + dialog_h))" +repage -depth 8 txt:- \
+    | awk 'NR == 2 { face = $3 } NR > 1 && !depth && $3 != face { depth = NR - 2 } END { print depth ? depth : NR - 1 }')
+  [ "$depth" = "$dialog_height" ] || fail "the dialog is $depth pixels high below its title bar, not $dialog_height"
+}
 # click_dialog_edges: clicks where the toolkit's own title bar has its buttons, from the right
 # end inwards, on the dialog's right edge and at its bottom-right corner, where a frame would
 # resize it.

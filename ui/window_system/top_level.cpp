@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace velkrin {
 
@@ -38,6 +39,18 @@ void FinishTopLevel(QWidget& window, const TopLevel& how)
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         CentreFrameOn(window, screen->availableGeometry());
     }
+}
+
+void HandBackToOpener(const QWidget& dialog)
+{
+    // Only while the dialog has the keyboard is the request the user's. The opener's own
+    // window is asked directly: the toolkit counts it active already, through its dialog, and
+    // would ask nothing.
+    const QWidget* opener = dialog.parentWidget();
+    if (opener == nullptr || !dialog.isActiveWindow())
+        return;
+    if (QWindow* window = opener->window()->windowHandle())
+        window->requestActivate();
 }
 
 } // namespace velkrin

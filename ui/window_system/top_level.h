@@ -25,4 +25,11 @@ struct TopLevel {
 // dialog centred on its opener's frame, any other window on the screen.
 void FinishTopLevel(QWidget& window, const TopLevel& how);
 
+// For a dialog being answered, before it hides: its opener is asked to come forward with the
+// keyboard, in the name of the user who answered. A compositor that hid the opener along with
+// the dialog and gave back the dialog alone (KWin minimises both, and Alt+Tab offers only the
+// dialog) then shows the opener again. Asked once the dialog is gone, the request would name
+// no window the user is on, and compositors drop it.
+void HandBackToOpener(const QWidget& dialog);
+
 } // namespace velkrin

@@ -96,6 +96,7 @@ void frmAuthor::Frame2MouseMove()
 
 void frmAuthor::cmdOkClick()
 {
+    HandBackToOpener(*this);
     accept();
 }
 
