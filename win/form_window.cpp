@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "form_window.h"
 
+#include "device_pixels.h"
 #include "platform.h"
 
 #include <windows.h>
 #include <oleacc.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
 
 #include <algorithm>
 #include <cassert>
@@ -63,21 +66,23 @@ const Accessibility& accessibility()
     return library;
 }
 
-// What a screen reader reads of a text box: the system's own object for it, but named as the
-// design names it; on its own a text box's name would be its content, which is its value.
-// A COM object ends in its own Release, never by a delete through its interface, whose
-// destructor the system's headers leave non-virtual.
+// What a screen reader reads of a control where the system's own object for it says the wrong
+// thing: that object, but named as the design names it (on its own a text box's name would be
+// its content, which is its value), or in the role of what the control is (a label drawn here
+// would be a window's plain client area). A COM object ends in its own Release, never by a
+// delete through its interface, whose destructor the system's headers leave non-virtual.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class NamedAccessible final : public IAccessible {
+class DescribedAccessible final : public IAccessible {
 public:
-    NamedAccessible(IAccessible* inner, std::wstring name)
+    DescribedAccessible(IAccessible* inner, std::optional<std::wstring> name, std::optional<long> role)
         : inner_(inner)
         , name_(std::move(name))
+        , role_(role)
     {
     }
-    NamedAccessible(const NamedAccessible&) = delete;
-    NamedAccessible& operator=(const NamedAccessible&) = delete;
+    DescribedAccessible(const DescribedAccessible&) = delete;
+    DescribedAccessible& operator=(const DescribedAccessible&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {
@@ -116,8 +121,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
-            *name = accessibility().allocString(name_.c_str());
+        if (name_ && child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
+            *name = accessibility().allocString(name_->c_str());
             return *name != nullptr ? S_OK : E_OUTOFMEMORY;
         }
         return inner_->get_accName(child, name);
@@ -138,6 +143,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
+        if (role_ && child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
+            role->vt = VT_I4;
+            role->lVal = *role_;
+            return S_OK;
+        }
         return inner_->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
@@ -183,10 +193,11 @@ public:
     }
 
 private:
-    ~NamedAccessible() = default;
+    ~DescribedAccessible() = default;
 
     IAccessible* inner_;
-    std::wstring name_;
+    std::optional<std::wstring> name_; // none: the system's own
+    std::optional<long> role_;
     LONG references_ = 1;
 };
 #pragma GCC diagnostic pop
@@ -201,17 +212,27 @@ struct FormWindow::Impl {
     Impl* owner = nullptr;
     HWND hwnd = nullptr;
     HMENU menu = nullptr;
+    DWORD frameStyle = 0; // the border, caption and buttons it was made with
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     std::vector<std::unique_ptr<Node>> nodes;
-    std::vector<HFONT> fonts;
+    struct MadeFont {
+        double points;
+        HFONT font;
+    };
+    std::vector<MadeFont> fonts; // at dpi
     bool unloaded = false;
 
-    [[nodiscard]] int scale(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
+    [[nodiscard]] int scale(std::int64_t pixels) const { return DevicePixels(pixels, dpi); }
     [[nodiscard]] Node* find(std::string_view name) const;
     [[nodiscard]] Node& at(std::string_view name) const;
     [[nodiscard]] Node* byId(int id) const;
     [[nodiscard]] HFONT font(double points);
+    [[nodiscard]] RECT place(const Node& node) const;
+    [[nodiscard]] SIZE outerSize(UINT at) const;
     void build();
+    void sizeToDesign(const RECT* suggested);
+    void makeUpClientArea(SIZE outer);
+    void rescale(UINT next, const RECT& suggested);
     ~Impl();
 };
 
@@ -226,6 +247,8 @@ struct Node final : PictureBox, Label {
     HFONT font = nullptr;
     Surface image;
     Surface shown; // what the screen shows of image
+    bool pictured = false; // sized to its picture, not to the design's box
+    mutable std::vector<std::uint32_t> devicePixels; // a part of shown at the window's scale
     std::wstring text;
     WNDPROC ownProc = nullptr; // a text box's own window procedure, which textBoxProc wraps
     bool coloured = false; // the default text colour until one is set
@@ -238,8 +261,17 @@ struct Node final : PictureBox, Label {
     {
         image = std::move(picture);
         shown = image;
-        SetWindowPos(hwnd, nullptr, 0, 0, form->scale(image.width()), form->scale(image.height()),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pictured = true;
+        if (hwnd == nullptr)
+            return;
+        // The design's boxes are the pictures' sizes: a move is a trip to the system's server.
+        const RECT at = form->place(*this);
+        RECT box{};
+        GetWindowRect(hwnd, &box);
+        if (box.right - box.left != at.right - at.left || box.bottom - box.top != at.bottom - at.top) {
+            SetWindowPos(hwnd, nullptr, 0, 0, at.right - at.left, at.bottom - at.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
     }
     [[nodiscard]] double ScaleWidth() const override { return image.width(); }
@@ -283,18 +315,23 @@ struct Node final : PictureBox, Label {
         const int y = static_cast<int>(area.y);
         const int right = static_cast<int>(area.x + area.width);
         const int bottom = static_cast<int>(area.y + area.height);
-        const int scaledX = form->scale(x);
-        const int scaledY = form->scale(y);
         if (form->dpi == USER_DEFAULT_SCREEN_DPI) {
-            // At its own size the rows go to the window as they are, with no stretching to do.
-            SetDIBitsToDevice(dc, scaledX, scaledY, static_cast<DWORD>(right - x), static_cast<DWORD>(bottom - y), x,
-                              0, 0, static_cast<UINT>(bottom - y), shown.row(y).data(), &info, DIB_RGB_COLORS);
-        } else {
-            // Each pixel a block of whole device pixels, never blended with its neighbours.
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchDIBits(dc, scaledX, scaledY, form->scale(right) - scaledX, form->scale(bottom) - scaledY, x, 0,
-                          right - x, bottom - y, shown.row(y).data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            // At its own size the rows go to the window as they are, with no scaling to do.
+            SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(right - x), static_cast<DWORD>(bottom - y), x, 0, 0,
+                              static_cast<UINT>(bottom - y), shown.row(y).data(), &info, DIB_RGB_COLORS);
+            return;
         }
+        // Scaled here, never by the system's stretching: its mapping of a part need not be the
+        // one it gave the whole, and a repaint of what changed would then shift pixels at 150 %.
+        ScaleArea(shown, area, form->dpi, devicePixels);
+        const int left = form->scale(x);
+        const int top = form->scale(y);
+        const int width = form->scale(right) - left;
+        const int height = form->scale(bottom) - top;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                          static_cast<UINT>(height), devicePixels.data(), &info, DIB_RGB_COLORS);
     }
 
     [[nodiscard]] std::string_view Prefix() const override { return control->caption; }
@@ -306,6 +343,7 @@ struct Node final : PictureBox, Label {
         text = std::move(next);
         SetWindowTextW(hwnd, text.c_str());
         fitText();
+        InvalidateRect(hwnd, nullptr, FALSE);
     }
     void fitText()
     {
@@ -327,18 +365,28 @@ struct Node final : PictureBox, Label {
 
 Node* nodeOf(HWND hwnd) { return reinterpret_cast<Node*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
+// The answer to WM_GETOBJECT for a control described here; nothing where the system answers.
+std::optional<LRESULT> describedObject(HWND hwnd, WPARAM wParam, LPARAM lParam, std::optional<std::wstring> name,
+                                       std::optional<long> role)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !accessibility().loaded())
+        return std::nullopt;
+    IAccessible* inner = nullptr;
+    if (FAILED(accessibility().createStdObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&inner))))
+        return std::nullopt;
+    auto* described = new DescribedAccessible(inner, std::move(name), role);
+    const LRESULT result = accessibility().resultFromObject(__uuidof(IAccessible), wParam, described);
+    described->Release();
+    return result;
+}
+
 LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const Node* node = nodeOf(hwnd);
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && accessibility().loaded()) {
-        IAccessible* inner = nullptr;
-        if (SUCCEEDED(accessibility().createStdObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                                      reinterpret_cast<void**>(&inner)))) {
-            auto* named = new NamedAccessible(inner, Wide(node->control->accessibleName));
-            const LRESULT result = accessibility().resultFromObject(__uuidof(IAccessible), wParam, named);
-            named->Release();
-            return result;
-        }
+    if (message == WM_GETOBJECT) {
+        if (auto result = describedObject(hwnd, wParam, lParam, Wide(node->control->accessibleName), std::nullopt))
+            return *result;
     }
     return CallWindowProcW(node->ownProc, hwnd, message, wParam, lParam);
 }
@@ -377,6 +425,59 @@ void paintFrame(const Node& node, HDC dc)
     SelectObject(dc, old);
 }
 
+// A label is its text alone on the window's colour, drawn here rather than by the system's
+// static control: the controls' library, loaded for it, was a tenth of the start-up under Wine.
+void paintLabel(const Node& node, HDC dc)
+{
+    RECT client{};
+    GetClientRect(node.hwnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ old = SelectObject(dc, node.font);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, node.text.c_str(), static_cast<int>(node.text.size()), &client,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+}
+
+struct VisualStyle {
+    decltype(&OpenThemeData) open = nullptr;
+    decltype(&DrawThemeBackground) draw = nullptr;
+    decltype(&CloseThemeData) close = nullptr;
+};
+
+// The panels that lie in a window (in the form itself for an empty parent), on what the window
+// has drawn of itself: each a disabled push button as the system's visual style draws one, or
+// as a button is drawn where there is no style. Drawn here, as the labels are, so that the
+// controls' library stays unloaded.
+void paintPanels(const FormWindow::Impl& form, std::string_view parent, HWND hwnd, HDC dc)
+{
+    static const VisualStyle style = [] {
+        HMODULE uxtheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return VisualStyle{procedure<decltype(&OpenThemeData)>(uxtheme, "OpenThemeData"),
+                           procedure<decltype(&DrawThemeBackground)>(uxtheme, "DrawThemeBackground"),
+                           procedure<decltype(&CloseThemeData)>(uxtheme, "CloseThemeData")};
+    }();
+    HTHEME theme = nullptr;
+    for (const auto& node : form.nodes) {
+        const forms::Control& control = *node->control;
+        if (control.kind != forms::Kind::Panel || control.parent != parent)
+            continue;
+        if (theme == nullptr && style.open != nullptr && style.draw != nullptr && style.close != nullptr)
+            theme = style.open(hwnd, L"BUTTON");
+        RECT box{form.scale(control.box.x), form.scale(control.box.y), form.scale(control.box.x + control.box.width),
+                 form.scale(control.box.y + control.box.height)};
+        if (theme != nullptr) {
+            FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE)); // what its rounded corners show
+            style.draw(theme, dc, BP_PUSHBUTTON, PBS_DISABLED, &box, nullptr);
+        } else {
+            DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONPUSH);
+        }
+    }
+    if (theme != nullptr)
+        style.close(theme);
+}
+
 void paintPicture(const Node& node, HDC dc)
 {
     RECT client{};
@@ -402,16 +503,30 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        if (node->control->kind == forms::Kind::PictureBox)
-            paintPicture(*node, dc);
-        else if (node->control->kind == forms::Kind::Frame)
-            paintFrame(*node, dc);
-        else
-            FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        switch (node->control->kind) {
+        case forms::Kind::PictureBox: paintPicture(*node, dc); break;
+        case forms::Kind::Frame: paintFrame(*node, dc); break;
+        case forms::Kind::Label: paintLabel(*node, dc); break;
+        default: FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE)); break;
+        }
+        paintPanels(*node->form, node->control->name, hwnd, dc);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_ERASEBKGND: return 1; // every kind paints all of itself
+    case WM_SETFONT:
+        node->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0)
+            InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(node->font);
+    case WM_GETOBJECT: {
+        // Read as what it is: text.
+        std::optional<LRESULT> result;
+        if (node->control->kind == forms::Kind::Label)
+            result = describedObject(hwnd, wParam, lParam, std::nullopt, ROLE_SYSTEM_STATICTEXT);
+        return result ? *result : DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT: return colourFor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_COMMAND: return SendMessageW(GetParent(hwnd), message, wParam, lParam);
@@ -453,6 +568,13 @@ LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT: return colourFor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps); // the class's brush has erased it
+        paintPanels(*form, {}, hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     case WM_CLOSE:
         // A dialog closes only by its own button: Alt+F4 asks this too, and is refused.
         if (form->owner == nullptr)
@@ -476,6 +598,17 @@ LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         if (form->owner == nullptr)
             PostQuitMessage(0);
+        return 0;
+    // Moved to a screen of another scale: the system asks the size the window takes there, then
+    // suggests where it goes.
+    case WM_GETDPISCALEDSIZE:
+        if (lParam == 0)
+            return FALSE;
+        *reinterpret_cast<SIZE*>(lParam) = form->outerSize(LOWORD(wParam));
+        return TRUE;
+    case WM_DPICHANGED:
+        if (lParam != 0)
+            form->rescale(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -599,49 +732,124 @@ Node* FormWindow::Impl::byId(int id) const
     return nullptr;
 }
 
+// One font for each size the window uses, at the window's scale.
 HFONT FormWindow::Impl::font(double points)
 {
+    for (const MadeFont& made : fonts) {
+        if (made.points == points)
+            return made.font;
+    }
     // The system's way: the character height of a point size, 72 points to the inch.
     const int height = -MulDiv(static_cast<int>(std::lround(points * 100)), static_cast<int>(dpi), 7200);
     HFONT made = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontFace);
-    fonts.push_back(made);
+    fonts.push_back({points, made});
     return made;
+}
+
+// Where a control lies at the window's scale, in its parent's pixels: the design's box, or as
+// large as its picture once it holds one. A label then takes its text's size.
+RECT FormWindow::Impl::place(const Node& node) const
+{
+    const auto& box = node.control->box;
+    const int left = scale(box.x);
+    const int top = scale(box.y);
+    if (node.pictured)
+        return {left, top, left + scale(node.image.width()), top + scale(node.image.height())};
+    return {left, top, left + scale(box.width), top + scale(box.height)};
+}
+
+// The window's size for the design's client area at a scale, its fixed border and menu bar added.
+SIZE FormWindow::Impl::outerSize(UINT at) const
+{
+    RECT frame{0, 0, DevicePixels(form->clientWidth, at), DevicePixels(form->clientHeight, at)};
+    AdjustWindowRectExForDpi(&frame, frameStyle, menu != nullptr, 0, at);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The window at the design's client size for its scale, at the place suggested, or where it is.
+void FormWindow::Impl::sizeToDesign(const RECT* suggested)
+{
+    const SIZE outer = suggested != nullptr
+                           ? SIZE{suggested->right - suggested->left, suggested->bottom - suggested->top}
+                           : outerSize(dpi);
+    SetWindowPos(hwnd, nullptr, suggested != nullptr ? suggested->left : 0, suggested != nullptr ? suggested->top : 0,
+                 outer.cx, outer.cy, (suggested != nullptr ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_NOACTIVATE);
+    makeUpClientArea(outer);
+}
+
+// A menu bar that wraps takes more, and the border drawn may not be the one reckoned: the client
+// area of the window, `outer` in all, is measured and what it lacks or has over made up.
+void FormWindow::Impl::makeUpClientArea(SIZE outer)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int width = scale(form->clientWidth);
+    const int height = scale(form->clientHeight);
+    if (IsIconic(hwnd) || (client.right == width && client.bottom == height))
+        return;
+    outer.cx += width - client.right;
+    outer.cy += height - client.bottom;
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Everything made again at the new scale, as at the start: the fonts, then every control at its
+// place, labels measuring their text in their new font, and the window where the system suggests.
+void FormWindow::Impl::rescale(UINT next, const RECT& suggested)
+{
+    if (next == 0)
+        return;
+    dpi = next;
+    std::vector<MadeFont> old = std::move(fonts);
+    fonts.clear();
+    for (const auto& node : nodes) {
+        node->font = font(node->control->points > 0 ? node->control->points : form->points);
+        if (node->hwnd == nullptr)
+            continue; // a menu item, which the system draws
+        SendMessageW(node->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(node->font), FALSE);
+        const RECT at = place(*node);
+        SetWindowPos(node->hwnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!node->text.empty()) {
+            node->fitted = {-1, -1};
+            node->fitText();
+        }
+    }
+    for (const MadeFont& made : old)
+        DeleteObject(made.font);
+    sizeToDesign(&suggested);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void FormWindow::Impl::build()
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    HFONT formFont = font(form->points);
     int id = kFirstId;
     for (const forms::Control& control : form->controls) {
         auto node = std::make_unique<Node>();
         node->control = &control;
         node->form = this;
         node->id = id++;
-        node->font = control.points > 0 ? font(control.points) : formFont;
+        node->font = font(control.points > 0 ? control.points : form->points);
         if (control.kind == forms::Kind::MenuItem) {
-            if (menu == nullptr)
-                menu = CreateMenu();
-            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(node->id), Wide(control.caption).c_str());
-            nodes.push_back(std::move(node));
+            nodes.push_back(std::move(node)); // on the menu bar, made with the window
             continue;
         }
         const Node* parentNode = control.parent.empty() ? nullptr : find(control.parent);
         HWND parent = parentNode != nullptr ? parentNode->hwnd : hwnd;
+        // Each window is a trip to the system's server. A panel is drawn by the window it lies
+        // in, beneath all else there; a control that is never shown, or lies in one that has no
+        // window, needs none. (A panel holds no controls.)
+        if (control.kind == forms::Kind::Panel || !control.visible || parent == nullptr) {
+            nodes.push_back(std::move(node));
+            continue;
+        }
         const wchar_t* className = kBoxClass;
-        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (control.visible ? WS_VISIBLE : 0);
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE;
         DWORD exStyle = 0;
         std::wstring text = Wide(control.accessibleName.empty() ? control.caption : control.accessibleName);
         switch (control.kind) {
-        case forms::Kind::Panel:
-            className = L"BUTTON";
-            style |= BS_PUSHBUTTON | WS_DISABLED;
-            text.clear();
-            break;
         case forms::Kind::Label:
-            className = L"STATIC";
-            style |= SS_LEFT | SS_NOPREFIX;
             text.clear(); // empty until the first tick
             break;
         case forms::Kind::TextBox: {
@@ -664,13 +872,15 @@ void FormWindow::Impl::build()
         case forms::Kind::Container:
             text.clear();
             break;
+        case forms::Kind::Panel:
         case forms::Kind::PictureBox:
         case forms::Kind::Frame:
         case forms::Kind::MenuItem: break;
         }
-        node->hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, scale(control.box.x),
-                                     scale(control.box.y), scale(control.box.width), scale(control.box.height), parent,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(node->id)), instance, nullptr);
+        const RECT at = place(*node);
+        node->hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, at.left, at.top, at.right - at.left,
+                                     at.bottom - at.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(node->id)),
+                                     instance, nullptr);
         SetWindowLongPtrW(node->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(node.get()));
         SendMessageW(node->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(node->font), FALSE);
         if (control.kind == forms::Kind::TextBox && !control.accessibleName.empty()) {
@@ -679,13 +889,6 @@ void FormWindow::Impl::build()
         }
         nodes.push_back(std::move(node));
     }
-    // A panel lies beneath every control beside it; a new window goes beneath its siblings.
-    for (const auto& node : nodes) {
-        if (node->control->kind == forms::Kind::Panel)
-            SetWindowPos(node->hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    if (menu != nullptr)
-        SetMenu(hwnd, menu);
 }
 
 FormWindow::Impl::~Impl()
@@ -694,8 +897,8 @@ FormWindow::Impl::~Impl()
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
-    for (HFONT made : fonts)
-        DeleteObject(made);
+    for (const MadeFont& made : fonts)
+        DeleteObject(made.font);
 }
 
 FormWindow::FormWindow(const forms::Form& form, FormEvents events, FormWindow* owner)
@@ -709,28 +912,42 @@ FormWindow::FormWindow(const forms::Form& form, FormEvents events, FormWindow* o
     // Fixed single borders; the start-up window minimises and closes, a dialog offers nothing.
     const DWORD style = self.owner == nullptr ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)
                                               : (WS_POPUP | WS_CAPTION);
+    self.frameStyle = style;
+    // The menu bar goes in with the window: set later, it makes the system lay the frame out
+    // again. Its items are numbered as build() numbers every control.
+    int id = kFirstId;
+    for (const forms::Control& control : form.controls) {
+        if (control.kind == forms::Kind::MenuItem) {
+            if (self.menu == nullptr)
+                self.menu = CreateMenu();
+            AppendMenuW(self.menu, MF_STRING, static_cast<UINT_PTR>(id), Wide(control.caption).c_str());
+        }
+        ++id;
+    }
+    // The window is made at its size for the screen it will most likely open on, the system's
+    // own, and sized again only where it opens on another: each resize is the window system
+    // laying the frame out again.
+    UINT madeFor = self.owner != nullptr ? self.owner->dpi : GetDpiForSystem();
+    if (madeFor == 0)
+        madeFor = USER_DEFAULT_SCREEN_DPI;
+    const SIZE size = self.outerSize(madeFor);
     self.hwnd = CreateWindowExW(0, kFormClass, Wide(form.caption).c_str(), style | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 100, 100, self.owner != nullptr ? self.owner->hwnd : nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+                                CW_USEDEFAULT, size.cx, size.cy, self.owner != nullptr ? self.owner->hwnd : nullptr,
+                                self.menu, GetModuleHandleW(nullptr), nullptr);
     assert(self.hwnd != nullptr);
     SetWindowLongPtrW(self.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&self));
     self.dpi = self.owner != nullptr ? self.owner->dpi : GetDpiForWindow(self.hwnd);
     if (self.dpi == 0)
         self.dpi = USER_DEFAULT_SCREEN_DPI;
     self.build();
-
-    // The client area the design gives; a menu bar that wraps takes more, which is added.
-    RECT frame{0, 0, self.scale(form.clientWidth), self.scale(form.clientHeight)};
-    AdjustWindowRectExForDpi(&frame, style, self.menu != nullptr, 0, self.dpi);
-    int width = frame.right - frame.left;
-    int height = frame.bottom - frame.top;
-    SetWindowPos(self.hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    GetClientRect(self.hwnd, &client);
-    if (client.bottom != self.scale(form.clientHeight)) {
-        height += self.scale(form.clientHeight) - client.bottom;
-        SetWindowPos(self.hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (self.dpi != madeFor)
+        self.sizeToDesign(nullptr);
+    else
+        self.makeUpClientArea(size);
+    RECT made{};
+    GetWindowRect(self.hwnd, &made);
+    const int width = made.right - made.left;
+    const int height = made.bottom - made.top;
 
     // Centred on the screen, or on the owner, and kept on the owner's screen.
     RECT around{};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
+#include "long_path.h"
+
 #include <windows.h>
 #include <wincodec.h>
 
@@ -76,16 +78,6 @@ PictureError openFailure(DWORD error)
     }
 }
 
-// Names longer than the old 260-character limit need the prefix that lifts it, where the
-// system does not lift it for every program.
-std::wstring longName(const std::filesystem::path& path)
-{
-    std::wstring name = path.wstring();
-    if (name.size() >= MAX_PATH && path.is_absolute() && name.rfind(L"\\\\", 0) != 0)
-        name = L"\\\\?\\" + name;
-    return name;
-}
-
 } // namespace
 
 std::wstring Wide(std::string_view utf8)
@@ -126,15 +118,13 @@ std::optional<std::filesystem::path> ExecutableDirectory()
             return std::nullopt;
         name.resize(name.size() * 2);
     }
-    if (name.rfind(L"\\\\?\\", 0) == 0)
-        name.erase(0, 4);
-    return std::filesystem::path(name).parent_path();
+    return std::filesystem::path(PlainPathName(name)).parent_path();
 }
 
 std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std::filesystem::path& path,
                                                                       std::uint64_t maxBytes)
 {
-    const std::wstring name = longName(path);
+    const std::wstring name = LongPathName(path.wstring());
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return openFailure(GetLastError());
@@ -188,11 +178,16 @@ std::variant<Surface, PictureError> DecodeJpeg(std::span<const std::uint8_t> byt
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> source;
     ComPtr<IWICFormatConverter> converter;
-    // The stream only reads the bytes, which outlive it.
+    // The stream only reads the bytes, which outlive it. The core has walked them as a JPEG, so
+    // the JPEG decoder is asked for by name: letting the factory find one reads every decoder's
+    // registration and tries each, which was most of the picture loading at start-up.
     if (FAILED(factory->CreateStream(stream.put()))
-        || FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))
-        || FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                   decoder.put()))
+        || FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))))
+        return undecodable;
+    if (FAILED(CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                reinterpret_cast<void**>(decoder.put()))))
+        return PictureError{"the system's picture decoder (Windows Imaging Component) has no JPEG decoder"};
+    if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))
         || FAILED(decoder->GetFrame(0, source.put())))
         return undecodable;
     UINT width = 0;

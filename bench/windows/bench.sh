@@ -10,10 +10,12 @@
 # - the executable's size.
 #
 #   bash bench/windows/bench.sh [rounds (default 5)] [seconds per CPU sample (default 5)]
+#                               [start-ups of each a round (default 5)]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-5}
 seconds=${2:-5}
+starts=${3:-5}
 cmake --preset windows >/dev/null && cmake --build --preset windows >/dev/null
 cmake --preset ci >/dev/null && cmake --build --preset ci --target xprobe >/dev/null
 bin=$PWD/build/windows/bin
@@ -35,6 +37,8 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 wineserver -p
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# The prefix is the tests' own, and a test stopped between its scales leaves its last one.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 server=$(pgrep -n -f wineserver)
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -73,10 +77,14 @@ for round in $(seq "$rounds"); do
   xid=$(xdotool search --name '^Velkrin peer$' | head -1)
   "$xprobe" latency "$xid" 40 $(scene_at "Velkrin peer") 0 0 | awk '{print $2}' >>"$work/peer_key"
   close "Velkrin peer" "$peer"
-  read -r ms pid < <("$xprobe" startup Velkrin -- wine "$bin/velkrin.exe"); echo "$ms" >>"$work/app_start"
-  close Velkrin "$pid"
-  read -r ms pid < <("$xprobe" startup "Velkrin label" -- wine "$bin/win_label.exe"); echo "$ms" >>"$work/label_start"
-  close "Velkrin label" "$pid"
+  # One start-up is a few hundred milliseconds of the loader and the X server: several, alternating,
+  # so that a passing load falls on both.
+  for _ in $(seq "$starts"); do
+    read -r ms pid < <("$xprobe" startup Velkrin -- wine "$bin/velkrin.exe"); echo "$ms" >>"$work/app_start"
+    close Velkrin "$pid"
+    read -r ms pid < <("$xprobe" startup "Velkrin label" -- wine "$bin/win_label.exe"); echo "$ms" >>"$work/label_start"
+    close "Velkrin label" "$pid"
+  done
   echo "round $round done" >&2
 done
 

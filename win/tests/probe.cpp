@@ -4,9 +4,11 @@
 // frames the core composes from the pictures, for the test to hold screenshots against.
 //
 //   probe windows                 every visible top-level window of ours and its controls
-//   probe names                   each control's accessible name, through oleacc
+//   probe names                   each control's accessible role and name, through oleacc
 //   probe close CAPTION           what the close box of that window sends
 //   probe move CAPTION X Y        moves that window
+//   probe dpi CAPTION DPI X Y     tells that window what the system tells it when it moves to a
+//                                 screen of DPI dots per inch, the rectangle suggested at X Y
 //   probe message CAPTION         the text of the message box of that caption, which it closes
 //   probe expect DIR X Y FACING   the scene as the core composes it, and the eight pictures, as PPM files
 //   probe shortcut FILE.lnk       the program a shortcut starts
@@ -93,8 +95,10 @@ BOOL CALLBACK nameOf(HWND hwnd, LPARAM)
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
+    VARIANT role{};
     if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-        std::printf("%s\t%s\n", classOf(hwnd).c_str(), win::Utf8(name).c_str());
+        const long number = SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4 ? role.lVal : -1;
+        std::printf("%s\trole=%ld\t%s\n", classOf(hwnd).c_str(), number, win::Utf8(name).c_str());
         SysFreeString(name);
     }
     accessible->Release();
@@ -146,6 +150,54 @@ int expect(const std::string& dir, int x, int y, const std::string& facing)
     return 0;
 }
 
+// As the system does it, in the window's own process, where its pointers point: first the size
+// the window asks for at the new scale (or its client area scaled, if it asks none), then the
+// change with the rectangle suggested. Wine sends neither when a screen's scale changes.
+int changeDpi(const std::string& caption, UINT dpi, int x, int y)
+{
+    HWND window = FindWindowW(L"VelkrinForm", win::Wide(caption).c_str());
+    DWORD id = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &id) == 0)
+        return 1;
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process == nullptr)
+        return 1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    int status = 1;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const bool menu = GetMenu(window) != nullptr;
+    // The frame at the new scale, to tell the client area asked for from the window's size.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, style, menu, 0, dpi);
+    SIZE_T done = 0;
+    if (remote != nullptr && WriteProcessMemory(process, remote, &size, sizeof(size), &done)) {
+        if (SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(remote)) != 0) {
+            ReadProcessMemory(process, remote, &size, sizeof(size), &done);
+            std::printf("asked\tclient=%ld,%ld\n", size.cx - (frame.right - frame.left),
+                        size.cy - (frame.bottom - frame.top));
+        } else {
+            RECT client{};
+            GetClientRect(window, &client);
+            const UINT old = GetDpiForWindow(window);
+            size = {MulDiv(client.right, static_cast<int>(dpi), static_cast<int>(old)) + frame.right - frame.left,
+                    MulDiv(client.bottom, static_cast<int>(dpi), static_cast<int>(old)) + frame.bottom - frame.top};
+            std::printf("asked\tnothing\n");
+        }
+        const RECT suggested{x, y, x + size.cx, y + size.cy};
+        if (WriteProcessMemory(process, remote, &suggested, sizeof(suggested), &done)) {
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+            status = 0;
+        }
+    }
+    if (remote != nullptr)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return status;
+}
+
 int message(const std::string& caption)
 {
     HWND box = FindWindowW(L"#32770", win::Wide(caption).c_str());
@@ -190,6 +242,10 @@ int wmain()
                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
             ? 0
             : 1;
+    }
+    if (args[0] == "dpi" && args.size() == 5) {
+        return changeDpi(args[1], static_cast<UINT>(std::atoi(args[2].c_str())), std::atoi(args[3].c_str()),
+                         std::atoi(args[4].c_str()));
     }
     if (args[0] == "message" && args.size() == 2)
         return message(args[1]);

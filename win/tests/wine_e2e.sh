@@ -3,37 +3,22 @@
 # velkrin.exe under Wine in Xvfb, judged by screenshots of the real windows: the design's
 # places, the first frame and keys to all four edges exact against the core's composition,
 # the labels, the About dialog's rules and highlight, refused pictures, a folder named in
-# other letters and a path past 260 characters, 192 DPI, and the accessible names.
+# other letters and a path past 260 characters, 144 and 192 DPI, a move to a screen of another
+# scale, and the accessible names.
 #
 #   wine_e2e.sh <bin folder> <version>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 version=$2
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && timeout 20 wineserver -k 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_session.sh"
 fail() { echo "wine_e2e: FAIL: $*" >&2; [ -f "$work/shot.png" ] && cp "$work/shot.png" /tmp/velkrin-wine-shot.png; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-# Wine keeps its prefix beside the build, so that only the first run pays for making it; it
-# writes nothing outside it, starts no session bus and makes no menu entries.
-export WINEPREFIX=$bin/../wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-export DBUS_SESSION_BUS_ADDRESS=disabled:
+# Wine keeps its prefix beside the build, so that only the first run pays for making it.
+export WINEPREFIX=$bin/../wine-prefix
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
 fi
-wineserver -p
-# Windows of their own, without a window manager, with Wine's caption and keys delivered.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+start_wine
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 probe() { # keeps the probe's exit status
   local out status=0
@@ -43,11 +28,6 @@ probe() { # keeps the probe's exit status
 }
 winpath() { winepath -w "$1" 2>/dev/null; }
 
-# Waits for a condition, up to a deadline in seconds.
-until_true() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -lt $deadline ] || return 1; sleep 0.1; done
-}
 field() { # field LINE NAME -> the comma list of NAME= in LINE
   tr '\t' '\n' <<<"$1" | sed -n "s/^$2=//p"
 }
@@ -117,6 +97,16 @@ until_true 10 labels_are 0 0 right || fail "the labels never showed 0 0 right"
 # A label is as wide as its text, which grows with the position's digits.
 label_width() { windows; field "$(control_line "X Pos = $1")" client | cut -d, -f3; }
 x0_width=$(label_width 0)
+# What a label shows on screen: its text, dark on the window's colour, and after the text has
+# grown and shrunk back, the same pixels as the first time, with nothing left of the longer one.
+label_shot() { windows; shot; crop "$(field "$(control_line "$1")" client)" "$2"; }
+label_written() { # label_written TEXT OUT: some of its pixels dark
+  label_shot "$1" "$2" && awk -v m="$(convert "$2" -format '%[fx:minima]' info:)" 'BEGIN { exit !(m < 0.5) }'
+}
+label_again() { label_shot "$1" "$work/label.png" && [ "$(differs "$work/label.png" "$2")" = 0 ]; }
+label_changed() { label_shot "$1" "$work/label.png" && [ "$(differs "$work/label.png" "$2")" != 0 ]; }
+until_true 10 label_written "X Pos = 0" "$work/x0.png" || fail "the label 'X Pos = 0' shows no text"
+until_true 10 label_written "Y Pos = 0" "$work/y0.png" || fail "the label 'Y Pos = 0' shows no text"
 until_true 10 scene_is 0 0 right || fail "the first frame is not the core's: $(differs "$work/scene.png" "$work/scene.ppm") pixels differ"
 for box in "Left mask:picLeft0" "Left sprite:picLeft1" "Right mask:picRight0" "Right sprite:picRight1" \
            "Up mask:picUp0" "Up sprite:picUp1" "Down mask:picDown0" "Down sprite:picDown1"; do
@@ -124,6 +114,11 @@ for box in "Left mask:picLeft0" "Left sprite:picLeft1" "Right mask:picRight0" "R
   [ "$(differs "$work/box.png" "$work/${box##*:}.ppm")" = 0 ] || fail "${box%%:*} is not its picture"
 done
 echo "wine_e2e: the first frame and the eight pictures are exact"
+# The raised panel around the scene: its edge left of the scene is not the bare window beside
+# the sprites.
+crop "$((client[0] + 1)),$((client[1] + 80)),3,100" "$work/panel.png"
+crop "$((client[0] + 300)),$((client[1] + 80)),3,100" "$work/bare.png"
+[ "$(differs "$work/panel.png" "$work/bare.png")" != 0 ] || fail "no panel is drawn around the scene"
 # The background as Wine's decoder (IJG libjpeg) gives it, against libjpeg-turbo's on Linux:
 # the same picture, a few levels apart where the 4:2:0 colour is filled in differently. A
 # decoder that swapped channels or misplaced rows would be far from it on every measure.
@@ -145,9 +140,18 @@ walk() { # walk KEY COUNT X Y FACING
 walk Right 14 208 0 right
 x208_width=$(label_width 208)
 [ "$x208_width" -gt "$x0_width" ] || fail "\"X Pos = 208\" is $x208_width pixels wide, no wider than \"X Pos = 0\" ($x0_width)"
+# A text of the same width as the last, where the label's window keeps its size, is drawn too.
+label_shot "X Pos = 208" "$work/x208.png"
+walk Left 1 192 0 left
+until_true 10 label_changed "X Pos = 192" "$work/x208.png" \
+  || fail "'X Pos = 192' shows what 'X Pos = 208' did"
+walk Right 1 208 0 right
+until_true 10 label_again "X Pos = 208" "$work/x208.png" || fail "'X Pos = 208' is not what it was before"
 walk Down 10 208 144 down
 walk Left 14 0 144 left
+until_true 10 label_again "X Pos = 0" "$work/x0.png" || fail "'X Pos = 0' after 'X Pos = 208' is not what it first was"
 walk Up 10 0 0 up
+until_true 10 label_again "Y Pos = 0" "$work/y0.png" || fail "'Y Pos = 0' after 'Y Pos = 144' is not what it first was"
 echo "wine_e2e: keys to all four edges and into them, frames exact, labels right"
 
 # The About dialog: centred on the main window, wherever that is, fixed, no control box, modal.
@@ -211,7 +215,7 @@ colours_are plain plain || fail "the texts are not in the default colour on open
 # their content.
 probe names >"$work/names.txt"
 for name in "VelkrinBox\tAbout the author" "Edit\tAbout the author" "VelkrinBox\tContacts" "Edit\tContacts" "Button\tBye "; do
-  grep -qP "^$name\$" "$work/names.txt" || fail "no '${name/\\t/ }' to oleacc in the dialog: $(cat "$work/names.txt")"
+  grep -qP "^${name/\\t/\\trole=[0-9]+\\t}\$" "$work/names.txt" || fail "no '${name/\\t/ }' to oleacc in the dialog: $(cat "$work/names.txt")"
 done
 xdotool mousemove $(frame_edge "About the author")
 until_true 5 colours_are blue plain || fail "over Frame1, Text1 is not blue and Text2 not black"
@@ -238,7 +242,11 @@ for name in Scene "Left mask" "Left sprite" "Right mask" "Right sprite" "Up mask
             "Down sprite" "Sprite Information" "X Pos = 0" "Y Pos = 0" "Direction = up"; do
   grep -qP "\t$name\$" "$work/names.txt" || fail "no control is named '$name' to oleacc: $(cat "$work/names.txt")"
 done
-echo "wine_e2e: the controls' accessible names"
+# The labels are text to a screen reader (0x29), whatever the system makes of the window they are.
+for name in "X Pos = 0" "Y Pos = 0" "Direction = up"; do
+  grep -qP "\trole=41\t$name\$" "$work/names.txt" || fail "'$name' is not static text to oleacc: $(cat "$work/names.txt")"
+done
+echo "wine_e2e: the controls' accessible names, the labels as text"
 stop
 echo "wine_e2e: closed, exit status 0"
 
@@ -292,20 +300,111 @@ done
 echo "wine_e2e: started from a folder named in other letters and from a path of $(( ${#folder} + 13 )) characters"
 pictures=$bin
 
-# At 192 DPI every scene pixel is a 2 × 2 block, and the window twice the design's size.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-wineserver -k; wineserver -w; wineserver -p
+# At 150 % and 200 % the windows are the design's size at that scale, and the scene is drawn in
+# whole device pixels: device pixel d shows scene pixel floor(d × 96 / DPI), at 200 % a 2 × 2
+# block for each, at 150 % two device pixels for each even scene pixel and one for each odd.
+# Exact, so never blended, also after a step that repaints only what changed. What each start
+# lays out and shows is kept, to hold the windows against when they are moved to that scale.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k; wineserver -w; wineserver -p
+}
+# The controls' outer boxes: inside a text box the scroll bar keeps the width of Wine's start.
+layout_of() { # layout_of CAPTION: its controls' kinds, names, boxes relative to its client area, styles
+  windows
+  awk -F'\t' -v want="$1" '$1 == "window" { mine = ($3 == want); split($5, c, "[=,]"); ox = c[2]; oy = c[3] }
+    $1 == "control" && mine { split($4, r, "[=,]"); printf "%s\t%s\t%d,%d,%d,%d\t%s\n", $2, $3, r[2] - ox, r[3] - oy, r[4], r[5], $6 }' \
+    "$work/windows.txt"
+}
+client_shot() { shot; windows; crop "$(field "$(window_line "$1")" client)" "$2"; }
+client_of() { windows; field "$(window_line "$1")" client | cut -d, -f3,4; }
+outer_at() { windows; [ "$(field "$(window_line "$1")" outer | cut -d, -f1,2)" = "$2" ]; }
+scaled_scene_is() { # scaled_scene_is DPI X Y FACING
+  probe expect "$(winpath "$bin")" "$2" "$3" "$4" || return 1
+  convert -size "$(identify -format %wx%h "$work/scene.ppm" | awk -F x -v d="$1" '{ printf "%dx%d", $1 * d / 96, $2 * d / 96 }')" \
+    xc: "$work/scene.ppm" -fx "v.p{floor(i * 96 / $1), floor(j * 96 / $1)}" "$work/scaled.png"
+  shot; windows
+  crop "$(field "$(control_line Scene)" client)" "$work/scene.png"
+  [ "$(differs "$work/scene.png" "$work/scaled.png")" = 0 ]
+}
+same_file() { cmp -s "$1" "$2"; }
+looks_as() { client_shot "$1" "$work/moved.png" && [ "$(differs "$work/moved.png" "$2")" = 0 ]; }
+for row in "144 485,368 491,393" "192 646,490 654,524"; do
+  set -- $row
+  dpi=$1
+  set_dpi "$dpi"
+  start "$bin"
+  until_true 30 has_window Velkrin || fail "no window at $dpi DPI"
+  xid=$(xdotool search --name '^Velkrin$' | head -1)
+  [ "$(client_of Velkrin)" = "$2" ] || fail "client at $dpi DPI: $(client_of Velkrin), not $2"
+  until_true 10 labels_are 0 0 right || fail "no first frame at $dpi DPI"
+  until_true 10 scaled_scene_is "$dpi" 0 0 right \
+    || fail "at $dpi DPI the first frame is not in whole device pixels: $(differs "$work/scene.png" "$work/scaled.png") pixels differ"
+  layout_of Velkrin >"$work/layout-$dpi.txt"
+  client_shot Velkrin "$work/client-$dpi.png"
+  open_dialog_by_keys
+  [ "$(client_of "About The Author")" = "$3" ] || fail "dialog client at $dpi DPI: $(client_of "About The Author"), not $3"
+  layout_of "About The Author" >"$work/dialog-$dpi.txt"
+  keys Return
+  until_true 5 no_window "About The Author" || fail "Enter did not close the dialog at $dpi DPI"
+  xdotool windowfocus --sync "$xid" 2>/dev/null || true
+  keys Right
+  until_true 10 labels_are 16 0 right || fail "Right at $dpi DPI: the labels are not 16 0 right"
+  until_true 10 scaled_scene_is "$dpi" 16 0 right \
+    || fail "at $dpi DPI the frame after a step is not in whole device pixels: $(differs "$work/scene.png" "$work/scaled.png") pixels differ"
+  stop
+  echo "wine_e2e: at $dpi DPI the windows are the design's at $((dpi * 100 / 96)) % and the scene in whole device pixels"
+done
+
+# Moved to a screen of another scale, each window lays itself out as a start there would: the
+# same places and sizes, its text in fonts of that scale, pixel for pixel, where the system
+# suggests. Wine sends no such news when a scale changes: the probe sends what the system sends.
+set_dpi 96
 start "$bin"
-until_true 30 has_window Velkrin || fail "no window at 192 DPI"
-main=$(window_line Velkrin)
-[ "$(field "$main" client | cut -d, -f3,4)" = 646,490 ] || fail "client at 192 DPI: $(field "$main" client)"
-until_true 10 labels_are 0 0 right || fail "no first frame at 192 DPI"
-probe expect "$(winpath "$bin")" 0 0 right
-convert "$work/scene.ppm" -scale 200% "$work/scene2.png"
-ok() { shot; windows; crop "$(field "$(control_line Scene)" client)" "$work/scene.png"
-  [ "$(differs "$work/scene.png" "$work/scene2.png")" = 0 ]; }
-until_true 10 ok || fail "at 192 DPI the scene is not the frame in 2 × 2 blocks: $(differs "$work/scene.png" "$work/scene2.png")"
+until_true 30 has_window Velkrin || fail "no window at 96 DPI"
+xid=$(xdotool search --name '^Velkrin$' | head -1)
+until_true 10 labels_are 0 0 right || fail "no first frame at 96 DPI"
+until_true 10 scene_is 0 0 right || fail "wrong first frame at 96 DPI"
+layout_of Velkrin >"$work/layout-96.txt"
+client_shot Velkrin "$work/client-96.png"
+moved_to() { # moved_to CAPTION DPI X Y CLIENT: the change sent and the window as a start at DPI lays it out
+  local asked
+  asked=$(probe dpi "$1" "$2" "$3" "$4") || fail "no window '$1' to move to $2 DPI"
+  [ "$asked" = "$(printf 'asked\tclient=%s' "$5")" ] || fail "'$1' asks for '$asked' at $2 DPI, not a client area of $5"
+  until_true 5 outer_at "$1" "$3,$4" || fail "'$1' is not where the system suggests at $2 DPI: $(field "$(window_line "$1")" outer)"
+  [ "$(client_of "$1")" = "$5" ] || fail "'$1' client at $2 DPI: $(client_of "$1"), not $5"
+}
+open_dialog_by_keys
+moved_to "About The Author" 192 40 30 654,524
+layout_of "About The Author" >"$work/dialog-moved.txt"
+same_file "$work/dialog-moved.txt" "$work/dialog-192.txt" \
+  || fail "the dialog moved to 192 DPI is not laid out as one opened there: $(diff "$work/dialog-192.txt" "$work/dialog-moved.txt" | tr '\n\t' '  ')"
+keys Return
+until_true 5 no_window "About The Author" || fail "Enter did not close the dialog moved to 192 DPI"
+for change in "192 60 50 646,490" "96 100 80 323,245" "144 70 60 485,368"; do
+  set -- $change
+  moved_to Velkrin "$1" "$2" "$3" "$4"
+  layout_of Velkrin >"$work/moved.txt"
+  same_file "$work/moved.txt" "$work/layout-$1.txt" \
+    || fail "the main window moved to $1 DPI is not laid out as a start there: $(diff "$work/layout-$1.txt" "$work/moved.txt" | tr '\n\t' '  ')"
+  until_true 5 looks_as Velkrin "$work/client-$1.png" \
+    || fail "the main window moved to $1 DPI does not look as a start there: $(differs "$work/moved.png" "$work/client-$1.png") pixels differ"
+  if [ "$1" = 192 ]; then
+    # A dialog opened after the move is made at the owner's new scale.
+    open_dialog_by_keys
+    layout_of "About The Author" >"$work/dialog-moved.txt"
+    same_file "$work/dialog-moved.txt" "$work/dialog-192.txt" \
+      || fail "the dialog opened at 192 DPI after the move is not laid out as at a start there"
+    keys Return
+    until_true 5 no_window "About The Author" || fail "Enter did not close the dialog opened after the move"
+  fi
+done
+xdotool windowfocus --sync "$xid" 2>/dev/null || true
+keys Right
+until_true 10 labels_are 16 0 right || fail "Right after the move to 144 DPI: the labels are not 16 0 right"
+until_true 10 scaled_scene_is 144 16 0 right \
+  || fail "after the move to 144 DPI a step is not drawn in whole device pixels: $(differs "$work/scene.png" "$work/scaled.png") pixels differ"
 stop
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-echo "wine_e2e: at 192 DPI the window is twice the size and each scene pixel a 2 × 2 block"
+set_dpi 96
+echo "wine_e2e: moved to 192, back to 96 and to 144 DPI, both windows lay themselves out as a start there would"
 echo "wine_e2e: all passed"

@@ -8,30 +8,13 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 installer=$2
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  timeout 20 wineserver -k 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_session.sh"
 fail() { echo "wine_install: FAIL: $*" >&2; exit 1; }
-until_true() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -lt $deadline ] || return 1; sleep 0.1; done
-}
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
 # A prefix of its own, so that what the installer leaves is told from anything else.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d DBUS_SESSION_BUS_ADDRESS=disabled:
+export WINEPREFIX=$work/prefix
 cp -a "$bin/../wine-prefix" "$WINEPREFIX" 2>/dev/null || wineboot --init >/dev/null 2>&1
-wineserver -p
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+start_wine
 probe() { wine "$bin/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkrin'
 user_dir() { # the Unix path of a folder the shell names
