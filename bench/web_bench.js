@@ -32,16 +32,16 @@ const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 
 // The floor's script: the page's own, with the tick's one call that puts the scene on the canvas
 // taken out.
-const pageScript = fs.readFileSync(path.join(site, 'page.js'), 'utf8');
+const pageScript = fs.readFileSync(path.join(site, 'velkrin.js'), 'utf8');
 const floorScript = pageScript.replace('this.present(this.scene);', '');
 if (floorScript === pageScript)
-    throw new Error('page.js no longer presents the scene where this benchmark expects it');
+    throw new Error('velkrin.js no longer presents the scene where this benchmark expects it');
 
 const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://x');
     const [, folder, name] = url.pathname.split('/');
     let body;
-    if (name === 'page.js')
+    if (name === 'velkrin.js')
         body = folder === 'floor' ? floorScript : pageScript;
     else if (name === 'web_baseline.html')
         body = fs.readFileSync(path.join(__dirname, name));
@@ -116,7 +116,8 @@ async function main() {
     const origin = `http://127.0.0.1:${server.address().port}`;
     const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
     const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
-    const figures = {velkrin: [], floor: [], first: [], baseline: [], oneByOne: [], keys: [], tick: [], timeline: {}};
+    const figures = {velkrin: [], floor: [], first: [], baseline: [], oneByOne: [], keys: [], tick: [], timeline: {},
+        shown: {first: [], baseline: [], oneByOne: []}};
 
     for (let round = 0; round < rounds; ++round) {
         // Still page and floor, one after the other.
@@ -131,18 +132,31 @@ async function main() {
         // First frame after navigation: the page, then the baseline.
         for (const which of ['first', 'baseline', 'oneByOne']) {
             const page = await browser.newPage();
+            // Also when the display frame that shows it begins: what is laid out or drawn after
+            // the first picture, before that frame, delays what the user sees.
             await page.evaluateOnNewDocument(() => {
+                const shown = () => requestAnimationFrame(() => { window.firstShown ??= performance.now(); });
                 const put = CanvasRenderingContext2D.prototype.putImageData;
                 CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-                    if (this.canvas.id === 'frmMain.picBack0' && window.firstFrame === undefined)
+                    if (this.canvas.id === 'frmMain.picBack0' && window.firstFrame === undefined) {
                         window.firstFrame = performance.now();
+                        shown();
+                    }
                     return put.apply(this, args);
+                };
+                const draw = CanvasRenderingContext2D.prototype.drawImage;
+                CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+                    if (this.canvas.id === 'scene')
+                        shown();
+                    return draw.apply(this, args);
                 };
             });
             await page.goto({first: `${origin}/velkrin/index.html`, baseline: `${origin}/velkrin/web_baseline.html`,
                 oneByOne: `${origin}/velkrin/web_baseline.html?one-by-one`}[which]);
-            await page.waitForFunction(() => window.firstFrame !== undefined, {timeout: 10000});
+            await page.waitForFunction(() => window.firstFrame !== undefined && window.firstShown !== undefined,
+                {timeout: 10000});
             figures[which].push(await page.evaluate(() => window.firstFrame));
+            figures.shown[which].push(await page.evaluate(() => window.firstShown));
             // Where the time went, from the browser's own timeline: when each file was in, and
             // when the page's scripts had run (DOMContentLoaded follows the deferred scripts).
             const timeline = await page.evaluate(() => {
@@ -202,7 +216,7 @@ async function main() {
     await browser.close();
     server.close();
 
-    const compressed = ['index.html', 'velkrin.css', 'page.js', 'velkrin.js', 'velkrin.wasm', 'velkrin-32.png'].map(name => {
+    const compressed = ['index.html', 'velkrin.js', 'velkrin.wasm', 'velkrin-32.png'].map(name => {
         const bytes = fs.readFileSync(path.join(site, name));
         return [name, bytes.length, zlib.gzipSync(bytes, {level: 9}).length];
     });
@@ -240,6 +254,8 @@ async function main() {
         const steps = Object.entries(figures.timeline[which] || {}).map(([step, at]) => `${step} in ${fix(median(at), 1)}`);
         console.log(`  ${which === 'first' ? 'velkrin: ' : 'baseline:'} ${steps.join(', ')}, first frame ${fix(median(figures[which]), 1)}`);
     }
+    const [shownFirst, shownBaseline] = [median(figures.shown.first), median(figures.shown.baseline)];
+    console.log(`  the display frame after it begins: velkrin ${fix(shownFirst, 1)}, baseline ${fix(shownBaseline, 1)}, ratio ${fix(shownFirst / shownBaseline)}`);
     const oneByOne = median(figures.oneByOne);
     console.log(`  against the baseline fetching one by one: ${fix(oneByOne, 1)}, ratio ${fix(first / oneByOne)}`);
     console.log('\nThe page\'s own files, bytes (gzip -9):');

@@ -63,7 +63,7 @@ const server = http.createServer((request, response) => {
         fs.createReadStream(file).pipe(response);
     };
     const gate = gates.get(path.dirname(file));
-    if (gate && !gate.opened && ['.bmp', '.jpg'].includes(path.extname(file)))
+    if (gate && !gate.opened && gate.holds(path.basename(file)))
         gate.held.push({name: path.basename(file), answer});
     else
         answer();
@@ -199,11 +199,11 @@ async function pointAt(page, selector, dx, dy) {
     await page.mouse.move(box.x + dx, box.y + dy);
 }
 
-// The pictures of the variant at url held by the server until open() answers them, the last
-// asked for first, and every later one at once.
-function gated(url) {
+// The pictures (or the files `holds` names) of the variant at url held by the server until open()
+// answers them, the last asked for first, and every later one at once.
+function gated(url, holds = name => ['.bmp', '.jpg'].includes(path.extname(name))) {
     const folder = path.join(work, ...new URL(url).pathname.split('/').slice(1, -1).map(decodeURIComponent));
-    const gate = {held: [], opened: false};
+    const gate = {held: [], opened: false, holds};
     gates.set(folder, gate);
     gate.open = () => {
         gate.opened = true;
@@ -258,10 +258,13 @@ const cases = {
             ['picRight1', 'right.bmp'], ['picUp0', 'mup.bmp'], ['picUp1', 'up.bmp'], ['picDown0', 'mdown.bmp'],
             ['picDown1', 'down.bmp']])
             assert.ok(samePixels(await shot(page, `#frmMain\\.${box}`), await picture(file)), `${box} shows ${file}`);
-        // index.html asks for the pictures the core reads, in its order, before any script comes.
+        // index.html asks for each picture the core reads, once, before any script comes: the JPEG
+        // first, whose decoding takes longest, then the rest in the core's order.
         const early = /for \(const name of \['velkrin\.wasm', ([^\]]*)\]\)/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
         assert.ok(early, 'index.html asks for no pictures');
-        assert.deepEqual(early[1].split(', ').map(name => name.replace(/'/g, '')), (await designOf(page)).pictures);
+        const pictures = (await designOf(page)).pictures;
+        assert.deepEqual(early[1].split(', ').map(name => name.replace(/'/g, '')),
+            [...pictures.filter(name => name.endsWith('.jpg')), ...pictures.filter(name => !name.endsWith('.jpg'))]);
         // A mouse is no coarse pointer: no arrow buttons.
         assert.equal(await page.$eval('#arrows', e => e.offsetWidth), 0, 'arrow buttons shown for a mouse');
         // The tab shows the program's icon.
@@ -551,13 +554,13 @@ const cases = {
 
     async 'every failure to start: a report in place of the window, and what to do'() {
         const own = 'The page needs every file of its folder beside it: put the whole folder on the server';
+        const script = fs.readFileSync(path.join(site, 'velkrin.js'));
         const rows = [
             ['no program', {'velkrin.wasm': null}, ['its program velkrin.wasm could not be loaded from', 'the server answered 404 Not Found', own]],
             ['a page for the program', {'velkrin.wasm': kNotFoundPage}, ['velkrin.wasm could not be loaded', 'the server sent a web page in its place', own]],
-            ['no loader', {'velkrin.js': null}, ['its loader velkrin.js could not be loaded', 'the server answered 404 Not Found', own]],
-            ['a page for the loader', {'velkrin.js': kNotFoundPage}, ['velkrin.js could not be loaded', 'the server sent a web page in its place', own]],
-            ['no script', {'page.js': null}, ['its script page.js could not be loaded', 'the server answered 404 Not Found', own]],
-            ['a page for the script', {'page.js': kNotFoundPage}, ['page.js could not be loaded', 'the server sent a web page in its place', own]],
+            ['no script', {'velkrin.js': null}, ['its script velkrin.js could not be loaded', 'the server answered 404 Not Found', own]],
+            ['a page for the script', {'velkrin.js': kNotFoundPage}, ['velkrin.js could not be loaded', 'the server sent a web page in its place', own]],
+            ['a script cut short', {'velkrin.js': script.subarray(0, script.length >> 1)}, ['velkrin.js could not be loaded', 'it did not run', own]],
             ['from disk', 'file', ['from a file opened on disk', 'Serve the page\'s folder', 'python3 -m http.server']],
             ['no WebAssembly', 'no-wasm', ['this browser runs no WebAssembly', 'Turn it on']],
         ];
@@ -590,8 +593,13 @@ const cases = {
         try {
             const page = await openPage(url, {width: 300, height: 200});
             await until('the pictures asked for at once', () => gate.held.length >= kConnections);
-            const loading = await page.$eval('#loading', e => [e.textContent, e.offsetWidth > 0]);
-            assert.ok(loading[0].startsWith('Loading') && loading[1], `no word of loading: ${loading}`);
+            await until('word of loading', () => page.$eval('#loading', e => e.textContent.startsWith('Loading') && e.offsetWidth > 0));
+            // Pictures that take a while: the window comes before them, with the word over its scene.
+            await until('the window, waiting for its pictures', () => page.evaluate(() => {
+                const word = document.querySelector('#frmMain .client > #loading');
+                return word !== null && word.textContent.startsWith('Loading the pictures') && word.offsetWidth > 0
+                    && document.getElementById('frmMain.picBack0').offsetWidth === 240;
+            }));
             assert.equal(await page.$('body[data-state=running]'), null);
             // Keys pressed meanwhile neither scroll the page nor are lost.
             await page.evaluate(() => scrollTo(0, 0));
@@ -609,19 +617,56 @@ const cases = {
             gate.open();
         }
         // Two failures, the later in the program's order answered first: the earlier is reported.
-        const broken = variant('slow-broken', {'mright.bmp': Buffer.from('not a picture\n'), 'left.bmp': null});
+        const broken = variant('slow-broken', {'mright.bmp': Buffer.from('not a picture\n'), 'right.bmp': null});
         const brokenGate = gated(broken);
         try {
             const page = await openPage(broken);
             await until('the pictures asked for at once', () => brokenGate.held.length >= kConnections);
             assert.deepEqual(brokenGate.held.map(held => held.name).slice(0, 6).sort(),
-                ['left.bmp', 'mleft.bmp', 'mright.bmp', 'mup.bmp', 'right.bmp', 'up.bmp']);
+                ['back.jpg', 'mleft.bmp', 'mright.bmp', 'mup.bmp', 'right.bmp', 'up.bmp']);
             brokenGate.open();
             const text = await (await until('the report', () => page.$('#report'))).evaluate(e => e.textContent);
             assert.ok(text.includes('mright.bmp could not be loaded: not a valid picture'), text);
             await page.close();
         } finally {
             brokenGate.open();
+        }
+    },
+
+    async 'word of loading only where the page takes a while to start'() {
+        // Where it starts at once, no text is laid out before the window: the word is hidden
+        // when parsed and shows, if ever, only after a tenth of a second.
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.loadingSeen = [];
+            new MutationObserver(() => {
+                const word = document.querySelector('p#loading');
+                if (word && (window.loadingSeen.length === 0 || window.loadingSeen.at(-1).hidden !== word.hidden))
+                    window.loadingSeen.push({hidden: word.hidden, at: performance.now()});
+            }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden']});
+        });
+        await page.goto(`${origin}/site/index.html`);
+        await until('the page runs', () => page.$('body[data-state=running]'));
+        const seen = await page.evaluate(() => window.loadingSeen);
+        assert.ok(seen.length > 0 && seen[0].hidden, `the word is laid out from the start: ${JSON.stringify(seen)}`);
+        for (const {hidden, at} of seen.slice(1))
+            assert.ok(hidden || at >= 100, `the word shown at ${at} ms: ${JSON.stringify(seen)}`);
+        await page.close();
+        // Where the page's script is slow to come, the word shows meanwhile.
+        const url = variant('slow script');
+        const gate = gated(url, name => name === 'velkrin.js');
+        try {
+            const slow = await browser.newPage();
+            // The page's load waits for its script: the navigation ends once the gate opens.
+            const loaded = slow.goto(url);
+            await until('the script asked for', () => gate.held.length > 0);
+            await until('word of loading', () => slow.$eval('#loading', e => e.textContent === 'Loading Velkrin…' && e.offsetWidth > 0));
+            gate.open();
+            await loaded;
+            await until('the page runs', () => slow.$('body[data-state=running]'));
+            await slow.close();
+        } finally {
+            gate.open();
         }
     },
 

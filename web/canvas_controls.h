@@ -9,13 +9,23 @@
 #include "scene/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace velkrin {
+
+// The surface's 0xAARRGGBB and the canvas's R, G, B, A bytes read as one word (0xAABBGGRR) differ
+// only in where red and blue lie: the same swap goes either way, opaque.
+constexpr std::uint32_t OpaqueWithRedAndBlueSwapped(std::uint32_t word)
+{
+    static_assert(std::endian::native == std::endian::little, "R, G, B, A bytes are read as one word");
+    return 0xFF000000u | (word & 0x0000FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+}
 
 // A picture box the page shows on a canvas: its image, what the canvas shows, and the same
 // pixels as the canvas takes them (R, G, B, A bytes). Only what changed is converted and put.
@@ -51,17 +61,16 @@ public:
     Rect takeDirty() { return std::exchange(dirty_, Rect{}); }
 
 private:
+    // A word at a time: the start converts every picture once, before the code is optimised.
     void convert(const Rect& area)
     {
         for (auto y = area.y; y < area.y + area.height; ++y) {
             const auto source = image_.row(static_cast<int>(y));
             std::uint8_t* to = rgba_.data() + (y * image_.width() + area.x) * 4;
             for (auto x = area.x; x < area.x + area.width; ++x) {
-                const std::uint32_t pixel = source[static_cast<std::size_t>(x)];
-                *to++ = static_cast<std::uint8_t>(pixel >> 16);
-                *to++ = static_cast<std::uint8_t>(pixel >> 8);
-                *to++ = static_cast<std::uint8_t>(pixel);
-                *to++ = 0xFF;
+                const std::uint32_t rgba = OpaqueWithRedAndBlueSwapped(source[static_cast<std::size_t>(x)]);
+                std::memcpy(to, &rgba, sizeof rgba);
+                to += sizeof rgba;
             }
         }
     }

@@ -19,25 +19,12 @@ void escapeInto(std::string& out, std::string_view text)
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
+        // The page carries the design inside a script element, which no "</" may end early.
+        case '<': out += "\\u003c"; break;
         default: out += c;
         }
     }
     out += '"';
-}
-
-const char* kindName(forms::Kind kind)
-{
-    switch (kind) {
-    case forms::Kind::Panel: return "panel";
-    case forms::Kind::PictureBox: return "picture";
-    case forms::Kind::Frame: return "frame";
-    case forms::Kind::Label: return "label";
-    case forms::Kind::TextBox: return "text";
-    case forms::Kind::Button: return "button";
-    case forms::Kind::Container: return "container";
-    case forms::Kind::MenuItem: return "menu";
-    }
-    return "";
 }
 
 void colourInto(std::string& out, forms::Colour colour)
@@ -60,7 +47,7 @@ void formInto(std::string& out, const forms::Form& form)
         first = false;
         out += "\"name\":";
         escapeInto(out, c.name);
-        out += std::string(",\"kind\":\"") + kindName(c.kind) + "\",\"parent\":";
+        out += std::string(",\"kind\":\"") + KindName(c.kind) + "\",\"parent\":";
         escapeInto(out, c.parent);
         out += ",\"box\":[" + std::to_string(c.box.x) + "," + std::to_string(c.box.y) + ","
             + std::to_string(c.box.width) + "," + std::to_string(c.box.height) + "],\"caption\":";
@@ -78,6 +65,21 @@ void formInto(std::string& out, const forms::Form& form)
 }
 
 } // namespace
+
+const char* KindName(forms::Kind kind)
+{
+    switch (kind) {
+    case forms::Kind::Panel: return "panel";
+    case forms::Kind::PictureBox: return "picture";
+    case forms::Kind::Frame: return "frame";
+    case forms::Kind::Label: return "label";
+    case forms::Kind::TextBox: return "text";
+    case forms::Kind::Button: return "button";
+    case forms::Kind::Container: return "container";
+    case forms::Kind::MenuItem: return "menu";
+    }
+    return "";
+}
 
 const std::string& DesignJson()
 {

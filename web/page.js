@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Velkrin's page. It builds the two windows from the core's design, fetches the pictures and
-// offers them to the core in its order, passes keys and ticks in, and shows what the core
-// composed; it decides nothing the program decides. When it cannot start, it says why and what
-// to do, in place of the window.
+// Velkrin's page. It shows the two windows that the build wrote into index.html from the core's
+// design, fetches the pictures and offers them to the core in its order, passes keys and ticks
+// in, and shows what the core composed; it decides nothing the program decides. When it cannot
+// start, it says why and what to do, in place of the window. The build puts it after the core's
+// loader, in the one script velkrin.js, so the loader is there whenever this runs.
 'use strict';
 
 // Tells the page's own fallback in index.html that this script runs.
@@ -19,6 +20,10 @@ const kScrollKeys = new Set([32, 33, 34, 35, 36, 37, 38, 39, 40]);
 // A held arrow button repeats as a held key does.
 const kRepeatDelay = 500;
 const kRepeatEvery = 33;
+// Pictures that come within this many milliseconds are in the window when it first shows, as
+// on the desktop, which shows its window after its Load; where they take longer, the window
+// shows before them, with word that they are on their way.
+const kLoadingShownAfter = 100;
 
 function virtualKey(event) {
     if (event.code in kNamedKeys)
@@ -40,120 +45,21 @@ function rgb(colour) {
     return `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
 }
 
-// Builds a form's controls inside client; returns them by name.
-function buildControls(form, client) {
-    const built = new Map();
-    for (const control of form.controls) {
-        if (control.kind === 'menu')
-            continue;
-        const [x, y, width, height] = control.box;
-        let element;
-        switch (control.kind) {
-        case 'panel':
-            element = document.createElement('div');
-            element.setAttribute('aria-hidden', 'true');
-            break;
-        case 'picture':
-            element = document.createElement('canvas');
-            element.width = width;
-            element.height = height;
-            element.setAttribute('role', 'img');
-            break;
-        case 'frame': {
-            element = document.createElement('div');
-            element.setAttribute('role', 'group');
-            const caption = document.createElement('span');
-            caption.className = 'caption';
-            caption.textContent = control.caption;
-            if (control.captionColour)
-                caption.style.color = rgb(control.captionColour);
-            element.append(caption);
-            element.setAttribute('aria-label', control.caption);
-            break;
-        }
-        case 'label':
-            element = document.createElement('span');
-            // A screen reader says the new text when it changes, without breaking in.
-            element.setAttribute('aria-live', 'polite');
-            break;
-        case 'text':
-            element = document.createElement('textarea');
-            element.readOnly = true;
-            element.value = control.caption;
-            break;
-        case 'button':
-            element = document.createElement('button');
-            element.type = 'button';
-            element.textContent = control.caption;
-            break;
-        default:
-            element = document.createElement('div');
-        }
-        element.id = `${form.name}.${control.name}`;
-        element.dataset.name = control.name;
-        element.classList.add('control', control.kind);
-        element.style.left = `${x}px`;
-        element.style.top = `${y}px`;
-        if (control.kind !== 'label') {
-            element.style.width = `${width}px`;
-            element.style.height = `${height}px`;
-        }
-        // A control without a size of its own takes the window's, not its frame's.
-        element.style.fontSize = control.points > 0 ? `${control.points}pt` : 'var(--form-points)';
-        if (control.accessibleName)
-            element.setAttribute('aria-label', control.accessibleName);
-        if (!control.visible)
-            element.hidden = true;
-        (control.parent ? built.get(control.parent) : client).append(element);
-        built.set(control.name, element);
-    }
-    return built;
-}
-
-// A window of the given form: its title bar, a menu bar where it has a command there, and the
-// client area at the design's size.
-function buildWindow(form) {
-    const window = document.createElement('div');
-    window.className = 'window';
-    window.id = form.name;
-    window.style.setProperty('--form-points', `${form.points}pt`);
-    window.style.fontSize = 'var(--form-points)';
-    const title = document.createElement('div');
-    title.className = 'title';
-    title.textContent = form.caption;
-    window.append(title);
-    const menus = form.controls.filter(control => control.kind === 'menu');
-    if (menus.length > 0) {
-        const bar = document.createElement('div');
-        bar.className = 'menubar';
-        bar.setAttribute('role', 'menubar');
-        for (const menu of menus) {
-            const item = document.createElement('button');
-            item.id = `${form.name}.${menu.name}`;
-            item.setAttribute('role', 'menuitem');
-            // Alt and the first letter, underlined, choose it, as on the desktop.
-            const key = document.createElement('span');
-            key.className = 'access-key';
-            key.textContent = menu.caption[0];
-            item.append(key, menu.caption.slice(1));
-            item.setAttribute('aria-keyshortcuts', `Alt+${menu.caption[0].toUpperCase()}`);
-            bar.append(item);
-        }
-        window.append(bar);
-    }
-    const client = document.createElement('div');
-    client.className = 'client';
-    client.style.width = `${form.width}px`;
-    client.style.height = `${form.height}px`;
-    window.append(client);
-    return {window, client, controls: buildControls(form, client)};
+// A window of the given form: a copy of the markup the build made of it, by kind, from the
+// design; its client area, and its controls by name.
+function openWindow(form) {
+    const window = document.importNode(document.getElementById(`${form.name}-window`).content, true).firstElementChild;
+    const controls = new Map([...window.querySelectorAll('[data-name]')].map(element => [element.dataset.name, element]));
+    return {window, client: window.querySelector('.client'), controls};
 }
 
 // The labels stand at fixed places, so the widest text each can show must end, with a gap,
 // before the next begins, whatever face the browser stands in for the design face. Where it is
 // wider, the form's font steps down until they fit, as on the desktop. What each can say comes
-// from the core: its prefix, then the farthest position or any facing.
-function fitLabels(window, frame, labels, design) {
+// from the core: its prefix, then the farthest position or any facing. The texts go in at once,
+// laid out with the window; what is returned fits them once that layout is done, and returns
+// what takes the copies away, to be called once everything else has been measured.
+function measureLabels(window, frame, labels, design) {
     const kGap = 2;
     const [maxX, maxY] = design.bounds;
     const prefix = name => design.frmMain.controls.find(control => control.name === name).caption;
@@ -175,13 +81,17 @@ function fitLabels(window, frame, labels, design) {
         return right[0] + kGap <= labels[1].offsetLeft && right[1] + kGap <= labels[2].offsetLeft
             && right[2] + kGap <= frame.clientWidth;
     };
-    let points = parseFloat(window.style.getPropertyValue('--form-points'));
-    while (!fits() && points - 0.25 >= 5) {
-        points -= 0.25;
-        window.style.setProperty('--form-points', `${points}pt`);
-    }
-    for (const copy of copies.flat())
-        copy.remove();
+    return () => {
+        let points = parseFloat(window.style.getPropertyValue('--form-points'));
+        while (!fits() && points - 0.25 >= 5) {
+            points -= 0.25;
+            window.style.setProperty('--form-points', `${points}pt`);
+        }
+        return () => {
+            for (const copy of copies.flat())
+                copy.remove();
+        };
+    };
 }
 
 // The place nearest centre, in whole CSS pixels where one puts the point `offset` pixels further
@@ -246,8 +156,8 @@ async function fetchOwn(what, name) {
     return {response, bytes: new Uint8Array(await response.arrayBuffer())};
 }
 
-// The core, from the page's own two files, each checked on its way in.
-async function loadCore() {
+// Where the page cannot start at all, before it shows anything.
+function checkBrowser() {
     if (location.protocol === 'file:') {
         throw new StartFailure('Velkrin cannot start from a file opened on disk: a browser lets a page load its '
             + 'program and pictures only from a web server. Serve the page\'s folder, for example with '
@@ -258,31 +168,16 @@ async function loadCore() {
         throw new StartFailure('Velkrin cannot start: this browser runs no WebAssembly, which the program is made of '
             + '(it may be turned off in its settings). Turn it on, or open the page in a browser that runs it.');
     }
-    const wasm = fetchOwn('its program', 'velkrin.wasm');
-    wasm.catch(() => {}); // answered below, unless the loader fails first
-    if (typeof Velkrin !== 'function') {
-        const {response, bytes} = await fetchOwn('its loader', 'velkrin.js');
-        throw ownFileFailure('its loader', 'velkrin.js', sentInstead(response, bytes) || 'it is not the page\'s loader');
-    }
-    const {response, bytes} = await wasm;
+}
+
+// The core, from its program, checked on its way in.
+async function loadCore() {
+    const {response, bytes} = await fetchOwn('its program', 'velkrin.wasm');
     const magic = [0x00, 0x61, 0x73, 0x6D];
     if (!magic.every((byte, i) => bytes[i] === byte))
         throw ownFileFailure('its program', 'velkrin.wasm', sentInstead(response, bytes) || 'it is not WebAssembly');
-    // Compiled by index.html while the scripts came, where it could be; else from the bytes.
-    const compiled = await window.velkrinEarly?.program;
     try {
-        return await new Promise((resolve, reject) => {
-            const options = {printErr: () => {}};
-            if (compiled) {
-                options.instantiateWasm = (imports, receive) => {
-                    WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled), reject);
-                    return {};
-                };
-            } else {
-                options.wasmBinary = bytes;
-            }
-            Velkrin(options).then(resolve, reject);
-        });
+        return await Velkrin({printErr: () => {}, wasmBinary: bytes});
     } catch (error) {
         throw ownFileFailure('its program', 'velkrin.wasm', `it would not start (${error.message})`);
     }
@@ -305,11 +200,23 @@ async function decodeJpeg(bytes) {
 }
 
 class Page {
-    constructor(core) {
+    // The window is built and the pictures asked for at once, while the program is on its way.
+    constructor(design) {
+        this.design = design;
+        this.desktop = document.getElementById('desktop');
+        this.dialog = null;
+        this.state = 'loading';
+        this.early = []; // keys pressed before the pictures were in, for the scene once it starts
+        this.stop = window.velkrinEarly?.stop || new AbortController();
+        this.fetches = design.pictures.map(name => this.fetchPicture(name, this.stop.signal));
+        this.buildMain();
+    }
+
+    // The core has come.
+    attach(core) {
         this.core = core;
         const wrap = (name, returns, args) => core.cwrap(`velkrin_${name}`, returns, args);
         this.api = {
-            design: wrap('design', 'string', []),
             folder: wrap('folder', null, ['string']),
             room: wrap('room', 'number', ['number']),
             offer: wrap('offer', 'number', ['number', 'string', 'number', 'number']),
@@ -320,21 +227,14 @@ class Page {
             box: wrap('box', 'number', ['number']),
             labelText: wrap('label_text', 'string', ['number']),
         };
-        this.design = JSON.parse(this.api.design());
-        this.desktop = document.getElementById('desktop');
         this.api.folder(readableFolder());
-        this.dialog = null;
-        this.state = 'loading';
-        this.early = []; // keys pressed before the pictures were in, for the scene once it starts
     }
 
-    // Fetches the nine pictures at once, and offers each to the core in its order, as it comes;
+    // Offers each of the nine pictures, fetched at once, to the core in its order, as it comes;
     // the first that fails in that order stops the rest. Then the core starts, or says why not.
     async loadPictures() {
         const names = this.design.pictures;
-        const stop = window.velkrinEarly?.stop || new AbortController();
-        const fetches = names.map(name => this.fetchPicture(name, stop.signal));
-        for (const [i, fetched] of fetches.entries()) {
+        for (const [i, fetched] of this.fetches.entries()) {
             const {bytes, why, decoding} = await fetched;
             let taken;
             if (why !== undefined) {
@@ -346,7 +246,7 @@ class Page {
                     taken = this.offerDecoded(i, await (decoding || decodeJpeg(bytes)));
             }
             if (taken < 0) {
-                stop.abort();
+                this.stop.abort();
                 break;
             }
             this.loading.textContent = `Loading the pictures: ${i + 1} of ${names.length}`;
@@ -390,11 +290,12 @@ class Page {
     }
 
     // The main window, built before the pictures load as the desktop builds it before its Load,
-    // with word over the scene that they are on their way.
+    // with word over the scene that they are on their way, and shown once they are in, as the
+    // desktop shows it after its Load, or before, where they take a while.
     buildMain() {
         const form = this.design.frmMain;
         document.title = form.caption;
-        const {window, client, controls} = buildWindow(form);
+        const {window, client, controls} = openWindow(form);
         this.main = window;
         // Where the focus goes back when the dialog closes: the window, not its menu item,
         // which Enter or Space would press again.
@@ -410,16 +311,41 @@ class Page {
         for (const side of ['left', 'top', 'width', 'height'])
             this.loading.style[side] = sceneCanvas.style[side];
         client.append(this.loading);
-        this.desktop.replaceChildren(window);
-        fitLabels(window, controls.get('Frame1'), this.labels, this.design);
         this.menuItem = window.querySelector('[role=menuitem]');
         this.menuKey = this.menuItem.textContent[0].toUpperCase().charCodeAt(0);
         this.menuItem.addEventListener('click', () => this.mnuAuthorClick());
         this.buildArrowPad();
-        this.place();
+        this.shown = false;
+        this.showing = setTimeout(() => this.showWindow(), kLoadingShownAfter);
         addEventListener('resize', () => this.place());
         this.watchPixelRatio();
         addEventListener('keydown', event => this.FormKeyDown(event), {capture: true});
+    }
+
+    showWindow() {
+        if (this.shown || this.state === 'failed')
+            return;
+        this.shown = true;
+        clearTimeout(this.showing);
+        this.fitLabels = measureLabels(this.main, this.controls.get('Frame1'), this.labels, this.design);
+        this.desktop.replaceChildren(this.main, this.pad);
+        this.placeSoon();
+    }
+
+    // Measured and placed just before the next paint, in the one layout that paint needs, once
+    // for all that changed: nothing waits for a layout of its own.
+    placeSoon() {
+        if (this.placing)
+            return;
+        this.placing = requestAnimationFrame(() => {
+            this.placing = 0;
+            if (this.state === 'failed')
+                return;
+            const measured = this.fitLabels?.();
+            this.fitLabels = null;
+            this.place();
+            measured?.();
+        });
     }
 
     // Four arrow buttons beside the window for a touch screen (the style shows them only where
@@ -440,7 +366,6 @@ class Page {
             this.holdToRepeat(button, code);
             pad.append(button);
         }
-        this.desktop.append(pad);
         this.pad = pad;
     }
 
@@ -480,37 +405,52 @@ class Page {
     // whole device pixels; the arrows beside it where there is room, under it where not; the
     // dialog centred on it.
     place() {
+        if (this.state === 'failed' || !this.shown)
+            return;
         // Where the window stood, scroll bars may have come or gone; then the viewport is
         // another, and the window goes to its centre.
         const view = document.documentElement;
         for (let tries = 0; tries < 3; ++tries) {
             const size = [view.clientWidth, view.clientHeight];
-            this.placeOnce();
-            if (size[0] === view.clientWidth && size[1] === view.clientHeight)
+            if (this.placeOnce() || (size[0] === view.clientWidth && size[1] === view.clientHeight))
                 break;
         }
     }
 
+    // Everything is measured before anything moves, so that one layout serves. True where the
+    // new places can neither bring scroll bars nor take them away: nothing is beyond the
+    // viewport, before or after (the dialog, centred on the window, is not counted: with it open,
+    // the viewport is measured again).
     placeOnce() {
         const ratio = devicePixelRatio || 1;
         const view = document.documentElement;
         const main = this.main;
         const scene = this.controls.get('picBack0').getBoundingClientRect();
         const frame = main.getBoundingClientRect();
+        const [viewWidth, viewHeight] = [view.clientWidth, view.clientHeight];
+        const [mainWidth, mainHeight] = [main.offsetWidth, main.offsetHeight];
+        const [padWidth, padHeight] = [this.pad.offsetWidth, this.pad.offsetHeight];
+        const scrolls = view.scrollWidth > viewWidth || view.scrollHeight > viewHeight;
         const offset = [scene.left - frame.left, scene.top - frame.top].map(n => Math.round(n * 64) / 64);
-        const left = onDevicePixels((view.clientWidth - main.offsetWidth) / 2, offset[0], ratio);
-        const top = onDevicePixels((view.clientHeight - main.offsetHeight) / 2, offset[1], ratio);
+        const left = onDevicePixels((viewWidth - mainWidth) / 2, offset[0], ratio);
+        const top = onDevicePixels((viewHeight - mainHeight) / 2, offset[1], ratio);
         main.style.left = `${left}px`;
         main.style.top = `${top}px`;
-        if (this.pad.offsetWidth > 0) {
+        let right = left + mainWidth;
+        let bottom = top + mainHeight;
+        if (padWidth > 0) {
             const kGap = 16;
-            const [width, height] = [this.pad.offsetWidth, this.pad.offsetHeight];
-            const beside = left + main.offsetWidth + kGap + width <= view.clientWidth;
-            this.pad.style.left = `${Math.round(beside ? left + main.offsetWidth + kGap : left + (main.offsetWidth - width) / 2)}px`;
-            this.pad.style.top = `${Math.round(beside ? top + (main.offsetHeight - height) / 2 : top + main.offsetHeight + kGap)}px`;
+            const beside = left + mainWidth + kGap + padWidth <= viewWidth;
+            const [padLeft, padTop] = [Math.round(beside ? left + mainWidth + kGap : left + (mainWidth - padWidth) / 2),
+                Math.round(beside ? top + (mainHeight - padHeight) / 2 : top + mainHeight + kGap)];
+            this.pad.style.left = `${padLeft}px`;
+            this.pad.style.top = `${padTop}px`;
+            right = Math.max(right, padLeft + padWidth);
+            bottom = Math.max(bottom, padTop + padHeight);
         }
         if (this.dialog)
             this.dialog.place();
+        return !this.dialog && !scrolls && right <= viewWidth && bottom <= viewHeight;
     }
 
     // Zoom and a move to another screen change the ratio, not always the viewport.
@@ -533,7 +473,8 @@ class Page {
         }
         this.scene = this.boxes.find(box => box.canvas.dataset.name === 'picBack0');
         this.loading.remove();
-        this.place();
+        // A picture of another size makes the window another size: placed again before the paint.
+        this.placeSoon();
     }
 
     // Puts on the canvas what changed in the box since the last time, and only that.
@@ -599,12 +540,13 @@ class Page {
     }
 
     mnuAuthorClick() {
+        this.showWindow();
         if (!this.dialog)
             this.dialog = new About(this);
     }
 
-    async run() {
-        this.buildMain();
+    async run(core) {
+        this.attach(core);
         const report = await this.loadPictures();
         if (report) {
             this.state = 'failed';
@@ -614,6 +556,7 @@ class Page {
         this.state = 'running';
         for (const [code, shift] of this.early.splice(0))
             this.api.keyDown(code, shift);
+        this.showWindow();
         this.showPictures();
         setInterval(() => this.Timer1Timer(), this.design.timerInterval);
         document.body.dataset.state = 'running';
@@ -626,7 +569,7 @@ class About {
     constructor(page) {
         this.page = page;
         const form = page.design.frmAuthor;
-        const {window, controls} = buildWindow(form);
+        const {window, controls} = openWindow(form);
         window.setAttribute('role', 'dialog');
         window.setAttribute('aria-modal', 'true');
         window.setAttribute('aria-label', form.caption);
@@ -714,9 +657,15 @@ function cannotStart(text) {
 }
 
 (async () => {
+    let page = null;
     try {
-        await new Page(await loadCore()).run();
+        checkBrowser();
+        page = new Page(JSON.parse(document.getElementById('design').textContent));
+        await page.run(await loadCore());
     } catch (error) {
+        window.velkrinEarly?.stop.abort();
+        if (page)
+            page.state = 'failed';
         cannotStart(error instanceof StartFailure ? error.message
             : `Velkrin stopped on a fault of its own: ${error.message}. Load the page again; the browser's console says more.`);
     }

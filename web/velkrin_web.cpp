@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -148,12 +149,16 @@ EMSCRIPTEN_KEEPALIVE int velkrin_offer(int index, const char* why, int width, in
             offered = p.error(file, "not a valid picture: its picture data cannot be decoded");
             return -1;
         }
+        // A word at a time, R, G, B, A bytes in, 0xFFRRGGBB out: this runs once, before the code
+        // is optimised.
         velkrin::Surface surface(width, height);
         const std::uint8_t* from = bytes.data();
         for (int y = 0; y < height; ++y) {
             for (std::uint32_t& pixel : surface.row(y)) {
-                pixel = 0xFF000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
-                from += 4;
+                std::uint32_t rgba = 0;
+                std::memcpy(&rgba, from, sizeof rgba);
+                pixel = velkrin::OpaqueWithRedAndBlueSwapped(rgba);
+                from += sizeof rgba;
             }
         }
         offered = std::move(surface);
