@@ -366,15 +366,17 @@ const cases = {
         await page.focus('#frmMain\\.mnuAuthor');
         await press(page, 'ArrowDown');
         await until('down with the menu focused', () => sceneShows(page, 0, 16, 'down'));
-        // The screenshots scroll the scene into view; from the top, the arrows alone must not
-        // scroll the page, which is taller and wider than the viewport.
-        assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > innerHeight));
-        await page.evaluate(() => scrollTo(0, 0));
-        await press(page, 'ArrowDown', 3);
-        await press(page, 'ArrowRight', 3);
-        await until('the last arrow', async () => (await labels(page))[0] === 'X Pos = 48');
-        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
         await page.close();
+        // The arrows alone must not scroll the page, which is taller and wider than the viewport.
+        // A page of its own, since the screenshots scrolled the scene into view: Firefox scrolls
+        // its visual viewport for them, and a scroll back to the top does not stay.
+        const unscrolled = await openRunning(`${origin}/site/index.html`, {width: 300, height: 200});
+        assert.ok(await unscrolled.evaluate(() => document.documentElement.scrollHeight > innerHeight));
+        await press(unscrolled, 'ArrowDown', 3);
+        await press(unscrolled, 'ArrowRight', 3);
+        await until('the last arrow', async () => (await labels(unscrolled))[0] === 'X Pos = 48');
+        assert.deepEqual(await unscrolled.evaluate(() => [scrollX, scrollY]), [0, 0]);
+        await unscrolled.close();
     },
 
     async 'a still scene puts nothing on the canvas; a move puts only its squares'() {
