@@ -31,6 +31,14 @@ template <RowOp op>
 void blitRows(Surface& dest, const Rect& to, const Surface& src, std::int64_t sx, std::int64_t sy)
 {
     const auto n = static_cast<std::size_t>(to.width);
+    // Whole rows of two surfaces of one width lie end to end in both: one run, not one a row. In
+    // WebAssembly each run of a copy is a memory.copy with a set-up of its own; the background's
+    // restore in one took a frame's composition from 7.3 to 6.5 us (build/web/compose_bench.js).
+    if (to.width == dest.width() && to.width == src.width()) {
+        op(dest.row(static_cast<int>(to.y)).data(), src.row(static_cast<int>(sy)).data(),
+           n * static_cast<std::size_t>(to.height));
+        return;
+    }
     for (std::int64_t r = 0; r < to.height; ++r) {
         std::uint32_t* d = dest.row(static_cast<int>(to.y + r)).data() + to.x;
         const std::uint32_t* s = src.row(static_cast<int>(sy + r)).data() + sx;

@@ -155,6 +155,42 @@ TEST(BitBlt, OverlappingTransferWithinOneSurfaceReadsTheOriginal)
     }
 }
 
+// Whole rows between two surfaces of one width lie end to end in memory, and land as rows do;
+// a wider source's rows do not lie end to end at the destination's width.
+TEST(BitBlt, WholeRowsBetweenSurfacesOfOneWidth)
+{
+    struct {
+        int yd, h, ys;
+    } const cases[] = {
+        {0, 4, 0},  // the whole destination
+        {1, 2, 3},  // a band, from lower in the source
+        {2, 4, 0},  // off the destination's bottom
+        {-1, 9, 2}, // past both surfaces' ends
+        {0, 3, -1}, // the source starts above its top
+        {0, 4, 4},  // the source's last two rows only
+    };
+    const Surface original = numbered(5, 4, 0x800);
+    for (const Surface& src : {numbered(5, 6, 0x100), numbered(6, 6, 0x100)}) {
+        for (const auto& c : cases) {
+            for (const Formula& formula : kFormulas) {
+                Surface dest = original;
+                EXPECT_TRUE(BitBlt(dest, 0, c.yd, 5, c.h, src, 0, c.ys, formula.rop));
+                for (int y = 0; y < original.height(); ++y) {
+                    const int sy = y - c.yd + c.ys;
+                    const bool inside = y >= c.yd && y < c.yd + c.h && sy >= 0 && sy < src.height();
+                    for (int x = 0; x < original.width(); ++x) {
+                        const std::uint32_t want
+                            = inside ? formula.of(src.pixel(x, sy), original.pixel(x, y)) : original.pixel(x, y);
+                        ASSERT_EQ(dest.pixel(x, y), want)
+                            << "source " << src.width() << " wide, rop " << formula.rop << ", rows " << c.yd << "+"
+                            << c.h << " from " << c.ys << ", at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(BitBlt, EveryOperationKeepsTheTopByteOpaque)
 {
     // NOT of a black mask would clear the top byte; the destination's 0xFF sets it again.
