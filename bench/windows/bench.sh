@@ -5,7 +5,8 @@
 #   win_floor.exe (the same loop and 1 ms timer, composing every tick, presenting nothing),
 #   and the ticks a second that timer delivers;
 # - key to screen (an XTEST key, then polling the X window until the sprite's new square shows,
-#   bench/xprobe.cpp), against win_peer.exe, which paints in the key's own handler;
+#   bench/xprobe.cpp), against win_peer.exe, which paints in the key's own handler, and against
+#   win_peer.exe --tick, which paints on the next tick of its 1 ms timer, as the program must;
 # - start-up to the window's first pixels, against win_label.exe, a window with one label;
 # - the executable's size.
 #
@@ -77,6 +78,11 @@ for round in $(seq "$rounds"); do
   xid=$(xdotool search --name '^Velkrin peer$' | head -1)
   "$xprobe" latency "$xid" 40 $(scene_at "Velkrin peer") 0 0 | awk '{print $2}' >>"$work/peer_key"
   close "Velkrin peer" "$peer"
+  (cd "$work" && exec wine "$bin/win_peer.exe" --tick) & peer=$!
+  wait_window "Velkrin tick peer"
+  xid=$(xdotool search --name '^Velkrin tick peer$' | head -1)
+  "$xprobe" latency "$xid" 40 $(scene_at "Velkrin tick peer") 0 0 | awk '{print $2}' >>"$work/tick_peer_key"
+  close "Velkrin tick peer" "$peer"
   # One start-up is a few hundred milliseconds of the loader and the X server: several, alternating,
   # so that a passing load falls on both.
   for _ in $(seq "$starts"); do
@@ -93,5 +99,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 echo "still scene, % of a core:   velkrin.exe $(m app_cpu) + wineserver $(m app_server);  floor $(m floor_cpu) + wineserver $(m floor_server);  ratio $(ratio "$(awk -v a="$(m app_cpu)" -v b="$(m app_server)" 'BEGIN { print a + b }')" "$(awk -v a="$(m floor_cpu)" -v b="$(m floor_server)" 'BEGIN { print a + b }')")"
 echo "ticks a second the 1 ms timer delivers: $(m ticks)"
 echo "key to screen p95, ms:      velkrin.exe $(m app_key);  peer $(m peer_key);  ratio $(ratio "$(m app_key)" "$(m peer_key)")"
+echo "                            against the same window drawing on its next 1 ms tick, $(m tick_peer_key);  ratio $(ratio "$(m app_key)" "$(m tick_peer_key)")"
 echo "start-up to first pixels, ms: velkrin.exe $(m app_start);  one label $(m label_start);  ratio $(ratio "$(m app_start)" "$(m label_start)")"
 echo "velkrin.exe: $(stat -c %s "$bin/velkrin.exe") bytes"
