@@ -842,6 +842,8 @@ const cases = {
             await page.touchscreen.touchStart(...await centre('down'));
             await until('Down held repeats', async () => Number((await labels(page))[1].split(' = ')[1]) >= 48);
             await page.touchscreen.touchEnd();
+            // A press just before the release shows on the next tick: the labels are read after it.
+            await ticksPass(page, 2);
             const held = (await labels(page))[1];
             await ticksPass(page, 60);
             assert.equal((await labels(page))[1], held, 'the button repeats after it was let go');
