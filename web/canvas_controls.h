@@ -37,8 +37,7 @@ public:
     {
         image_ = std::move(picture);
         presented_ = image_;
-        rgba_.assign(static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()) * 4, 0);
-        convert(image_.bounds());
+        rgba_.clear();
         dirty_ = image_.bounds();
     }
     double ScaleWidth() const override { return image_.width(); }
@@ -49,7 +48,6 @@ public:
         const Rect changed = ChangedArea(image_, presented_, image_.bounds());
         if (changed.empty())
             return;
-        convert(changed);
         for (auto y = changed.y; y < changed.y + changed.height; ++y)
             std::copy_n(image_.row(static_cast<int>(y)).data() + changed.x, changed.width,
                         presented_.row(static_cast<int>(y)).data() + changed.x);
@@ -57,15 +55,24 @@ public:
     }
 
     [[nodiscard]] const std::uint8_t* rgba() const { return rgba_.data(); }
-    // What changed since the page last asked, in pixels, and forgets it.
-    Rect takeDirty() { return std::exchange(dirty_, Rect{}); }
+    // What changed since the page last asked, in pixels, converted for the canvas, and forgets
+    // it. Only what the page asks for is converted: a box it never shows costs no copy.
+    Rect takeDirty()
+    {
+        if (dirty_.empty())
+            return {};
+        rgba_.resize(static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()) * 4);
+        convert(dirty_);
+        return std::exchange(dirty_, Rect{});
+    }
 
 private:
-    // A word at a time: the start converts every picture once, before the code is optimised.
+    // A word at a time: each picture is converted whole at its first showing, before the code is
+    // optimised.
     void convert(const Rect& area)
     {
         for (auto y = area.y; y < area.y + area.height; ++y) {
-            const auto source = image_.row(static_cast<int>(y));
+            const auto source = presented_.row(static_cast<int>(y));
             std::uint8_t* to = rgba_.data() + (y * image_.width() + area.x) * 4;
             for (auto x = area.x; x < area.x + area.width; ++x) {
                 const std::uint32_t rgba = OpaqueWithRedAndBlueSwapped(source[static_cast<std::size_t>(x)]);

@@ -461,11 +461,12 @@ class Page {
         }, {once: true});
     }
 
-    // Each canvas takes its picture's size, and the picture; then the scene is shown as it changes.
+    // Each canvas the design shows takes its picture's size, and the picture; then the scene is
+    // shown as it changes. A hidden box (the background's pristine copy) is the core's alone.
     showPictures() {
         this.boxes = [];
         for (const [name, canvas] of this.controls) {
-            if (canvas.tagName !== 'CANVAS')
+            if (canvas.tagName !== 'CANVAS' || canvas.hidden)
                 continue;
             const box = {index: this.api.boxIndex(name), canvas, context: canvas.getContext('2d'), image: null};
             this.boxes.push(box);
