@@ -9,6 +9,7 @@
 //   against the same source built natively (bench/compose_bench.cpp).
 //
 //   node bench/web_bench.js [rounds (default 5)] [seconds per CPU sample (default 5)]
+//                           [first-frame loads of each page a round (default 5)]
 //
 // Needs the web and bench presets built (bash tools/run.sh --web builds the first;
 // cmake --preset bench && cmake --build --preset bench the second).
@@ -26,6 +27,9 @@ const root = path.resolve(__dirname, '..');
 const site = path.join(root, 'build/web/site');
 const rounds = Number(process.argv[2] || 5);
 const seconds = Number(process.argv[3] || 5);
+// One load's first frame moves by several milliseconds with the machine: several a round, each
+// page in turn, give a median that holds from run to run.
+const firstLoads = Number(process.argv[4] || 5);
 const hz = 100; // clock ticks a second in /proc/<pid>/stat
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.bmp': 'image/bmp', '.jpg': 'image/jpeg', '.png': 'image/png'};
@@ -129,8 +133,8 @@ async function main() {
             figures[which].push(await cpuShare(browser));
             await page.close();
         }
-        // First frame after navigation: the page, then the baseline.
-        for (const which of ['first', 'baseline', 'oneByOne']) {
+        // First frame after navigation: the page, then the baselines, in turn.
+        for (const which of Array.from({length: firstLoads}, () => ['first', 'baseline', 'oneByOne']).flat()) {
             const page = await browser.newPage();
             // Also when the display frame that shows it begins: what is laid out or drawn after
             // the first picture, before that frame, delays what the user sees.
