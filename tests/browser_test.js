@@ -215,12 +215,10 @@ function gated(url, holds = name => ['.bmp', '.jpg'].includes(path.extname(name)
 // A browser asks one server for at most six files at a time.
 const kConnections = 6;
 
-// The core's design, as the page reads it.
+// The core's design, as the build wrote it into the page beside the windows' markup (each
+// written from the core's table by a writer of its own).
 async function designOf(page) {
-    return page.evaluate(async () => {
-        const core = await Velkrin();
-        return JSON.parse(core.cwrap('velkrin_design', 'string', [])());
-    });
+    return page.evaluate(() => JSON.parse(document.getElementById('design').textContent));
 }
 
 // Counts the ticks of Timer1 from before the page's own script runs.
@@ -277,10 +275,7 @@ const cases = {
 
     async 'each window holds to the design the core gives'() {
         const page = await openRunning(`${origin}/site/index.html`);
-        const design = await page.evaluate(async () => {
-            const core = await Velkrin();
-            return JSON.parse(core.cwrap('velkrin_design', 'string', [])());
-        });
+        const design = await designOf(page);
         const hold = async form => {
             const shown = await page.evaluate(names => names.map(name => {
                 const element = document.getElementById(name);
@@ -429,9 +424,8 @@ const cases = {
         }
         // And no smaller than they must be: below the design size, a quarter point larger would
         // push one label's widest text into the next label or the frame's border.
-        const larger = await page.evaluate(async () => {
-            const core = await Velkrin();
-            const design = JSON.parse(core.cwrap('velkrin_design', 'string', [])()).frmMain.points;
+        const larger = await page.evaluate(() => {
+            const design = JSON.parse(document.getElementById('design').textContent).frmMain.points;
             const [a, b, c] = ['Label1', 'Label2', 'Label3'].map(name => document.getElementById(`frmMain.${name}`));
             const points = parseFloat(getComputedStyle(a).fontSize) * 0.75;
             if (points >= design - 0.01)

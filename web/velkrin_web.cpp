@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the core. The page shows controls and passes events in; everything the
-// program decides (the design, the load order and its report, movement, composition, the
-// labels' texts) is the core's, reached through the calls below. Strings cross as the runtime's
-// cwrap passes them; a file's bytes, or a picture's pixels, are written into the room the core
-// gives.
+// program decides (the load order and its report, movement, composition, the labels' texts) is
+// the core's, reached through the calls below, and its design the build wrote into the page from
+// the core's table (make_page.cpp). Strings cross as the runtime's cwrap passes them; a file's
+// bytes, or a picture's pixels, are written into the room the core gives.
 
 #include "canvas_controls.h"
-#include "design_json.h"
 #include "picture/picture.h"
 #include "scene/forms.h"
 #include "scene/scene.h"
@@ -107,13 +106,6 @@ Program& program()
 using velkrin::program;
 
 extern "C" {
-
-// Both windows' design, the highlight's two colours, what the labels can say and the picture
-// files in the order the start needs them, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* velkrin_design()
-{
-    return velkrin::DesignJson().c_str();
-}
 
 // The folder the page and its pictures came from, as the reports name it.
 EMSCRIPTEN_KEEPALIVE void velkrin_folder(const char* folder)
