@@ -28,7 +28,7 @@ const site = path.join(root, 'build/web/site');
 const rounds = Number(process.argv[2] || 5);
 const seconds = Number(process.argv[3] || 5);
 // One load's first frame moves by several milliseconds with the machine: several a round, each
-// page in turn, give a median that holds from run to run.
+// page in turn, give a steadier median.
 const firstLoads = Number(process.argv[4] || 5);
 const hz = 100; // clock ticks a second in /proc/<pid>/stat
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
