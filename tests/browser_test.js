@@ -424,8 +424,7 @@ const cases = {
         }
         // And no smaller than they must be: below the design size, a quarter point larger would
         // push one label's widest text into the next label or the frame's border.
-        const larger = await page.evaluate(() => {
-            const design = JSON.parse(document.getElementById('design').textContent).frmMain.points;
+        const larger = await page.evaluate(design => {
             const [a, b, c] = ['Label1', 'Label2', 'Label3'].map(name => document.getElementById(`frmMain.${name}`));
             const points = parseFloat(getComputedStyle(a).fontSize) * 0.75;
             if (points >= design - 0.01)
@@ -442,7 +441,7 @@ const cases = {
                 && right(c, ['up', 'down', 'left', 'right'].map(w => `Direction = ${w}`)) <= a.parentElement.clientWidth;
             probe.remove();
             return {points, fits};
-        });
+        }, (await designOf(page)).frmMain.points);
         assert.ok(!larger.fits, `the labels at ${larger.points} pt would fit a quarter point larger too`);
         await page.close();
     },
