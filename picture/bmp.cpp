@@ -97,6 +97,10 @@ std::variant<BmpLayout, PictureError> ReadBmpLayout(std::span<const std::uint8_t
     constexpr std::uint32_t kDepths[] = {1, 4, 8, 16, 24, 32};
     if (std::find(std::begin(kDepths), std::end(kDepths), layout.bits) == std::end(kDepths))
         return NotValid("its BMP header gives an unknown colour depth (" + std::to_string(layout.bits) + " bits)");
+    // The oldest, 12-byte header came before 16 and 32 bits a pixel.
+    if (row->version.coreFields && (layout.bits == 16 || layout.bits == 32))
+        return NotValid("its BMP header, of the oldest kind, cannot give " + std::to_string(layout.bits)
+                        + " bits a pixel");
     if (width <= 0 || height == 0)
         return NotValid("its BMP header gives a size of " + std::to_string(width) + " x " + std::to_string(height));
     const std::int64_t rows = height < 0 ? -height : height;

@@ -62,7 +62,15 @@ std::variant<JpegFrame, PictureError> ReadJpegFrame(std::span<const std::uint8_t
         if (isFrameHeader(marker)) {
             if (length < 8)
                 return NotValid("its JPEG frame header is too short to give a size");
+            // One picture, one frame: the decoders refuse a second, and its size would not be
+            // the picture's.
+            if (frame)
+                return NotValid("its JPEG data holds more than one frame header");
             const JpegFrame size{static_cast<int>(r.be16(i + 5)), static_cast<int>(r.be16(i + 3))};
+            // A height of 0 would be given later, in a segment the decoders do not read.
+            if (size.width == 0 || size.height == 0)
+                return NotValid("its JPEG frame header gives a size of " + std::to_string(size.width) + " x "
+                                + std::to_string(size.height));
             if (!WithinSizeLimit(size.width, size.height))
                 return TooLarge(size.width, size.height);
             frame = size;

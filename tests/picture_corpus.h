@@ -129,6 +129,7 @@ inline std::vector<CorpusFile> hostilePictures()
         QStringLiteral("cut short"));
     add(QStringLiteral("jpeg-no-scan.jpg"), {0xFF, 0xD8, 0xFF, 0xD9}, QStringLiteral("not a valid picture"));
     add(QStringLiteral("jpeg-4097-wide.jpg"), jpegClaiming(jpeg, 4097, 40), QStringLiteral("too large: 4097 x 40"));
+    add(QStringLiteral("jpeg-0-high.jpg"), jpegClaiming(jpeg, 48, 0), QStringLiteral("size of 48 x 0"));
     return files;
 }
 

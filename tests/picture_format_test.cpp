@@ -291,6 +291,8 @@ TEST(JpegFrameTest, TheWalkFindsTheFrameAndTheEnd)
     Bytes fillInScan = two; // and inside the coded data, before a restart marker
     fillInScan.insert(std::search(fillInScan.begin(), fillInScan.end(), std::begin(restart), std::end(restart)),
                       {0xFF, 0xFF});
+    Bytes withTem = two; // TEM, a marker without a length, as a restart marker has none
+    withTem.insert(withTem.begin() + 2, {0xFF, 0x01});
     const Bytes notAFrame{8, 0xEA, 0x60, 0xEA, 0x60, 1};
     // Every start-of-frame kind gives the size, whatever the coding it names.
     const auto frameKind = [&two](std::uint8_t marker) {
@@ -310,6 +312,7 @@ TEST(JpegFrameTest, TheWalkFindsTheFrameAndTheEnd)
         {"a thumbnail with its own end marker", testing::withThumbnail(testing::restartJpeg(3), two), {24, 8}},
         {"a comment holding an end marker", testing::withSegment(two, 0xFE, {0xFF, 0xD9, ' '}), {16, 8}},
         {"fill bytes", withFill, {16, 8}},
+        {"a marker without a length", withTem, {16, 8}},
         {"fill bytes before a restart marker", fillInScan, {16, 8}},
         {"extended sequential", frameKind(0xC1), {16, 8}},
         {"lossless", frameKind(0xC3), {16, 8}},
@@ -339,6 +342,9 @@ TEST(JpegFrameTest, BrokenFilesAreRefusedWithTheirReason)
     const std::uint8_t frameMarker[] = {0xFF, 0xC0};
     const auto sof = std::search(noFrame.begin(), noFrame.end(), std::begin(frameMarker), std::end(frameMarker));
     noFrame.erase(sof, sof + 2 + 11);
+    Bytes twoFrames(good.begin(), good.end() - 2); // a whole second picture after the first's data
+    const Bytes second = testing::restartJpeg(3);
+    twoFrames.insert(twoFrames.end(), second.begin() + 2, second.end());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -356,6 +362,9 @@ TEST(JpegFrameTest, BrokenFilesAreRefusedWithTheirReason)
         {"garbage where a segment starts", {0xFF, 0xD8, 0x00, 0xFF, 0xD9}, "does not start where"},
         {"a scan before any frame", noFrame, "before any frame header"},
         {"a frame header too short for a size", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x04, 8, 0}, "too short"},
+        {"a second frame", twoFrames, "more than one frame header"},
+        {"no columns", testing::jpegClaiming(good, 0, 8), "gives a size of 0 x 8"},
+        {"no lines", testing::jpegClaiming(good, 16, 0), "gives a size of 16 x 0"},
         {"4097 pixels wide", testing::jpegClaiming(good, 4097, 8), "too large: 4097 x 8"},
         {"4097 pixels high", testing::jpegClaiming(good, 16, 4097), "too large: 16 x 4097"},
         {"60000 pixels square", testing::jpegClaiming(good, 60000, 60000), "too large: 60000 x 60000"},
