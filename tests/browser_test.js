@@ -28,9 +28,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velkrin-browser-'));
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.bmp': 'image/bmp', '.jpg': 'image/jpeg'};
 
+// The largest picture file the page takes, from the design the build wrote into it.
+const maxPictureFileBytes = JSON.parse(/<script type="application\/json" id="design">(.*?)<\/script>/s
+    .exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1]).maxFileBytes;
 // A host's "not found" page, sent with status 200 as some hosts do.
 const kNotFoundPage = {type: 'text/html', body: '<!DOCTYPE html>\n<html><body><h1>Not found</h1></body></html>\n'};
 const served = new Map(); // content types that differ from the name's
+const lengthsSaid = new Set(); // files whose length the server gives before their bytes
 const gates = new Map(); // folders whose pictures are held until the test lets them go
 
 // A copy of the site, with some files replaced (bytes, or {type, body}) or left out (null);
@@ -44,6 +48,10 @@ function variant(name, changes = {}) {
             fs.symlinkSync(path.join(site, file), path.join(folder, file));
         } else if (change !== null) {
             fs.writeFileSync(path.join(folder, file), change.body ?? change);
+            if (change.size === 'too large') // a byte past the largest picture file, as a hole
+                fs.truncateSync(path.join(folder, file), maxPictureFileBytes + 1);
+            if (change.lengthSaid)
+                lengthsSaid.add(path.join(folder, file));
             if (change.type)
                 served.set(path.join(folder, file), change.type);
         }
@@ -59,7 +67,8 @@ const server = http.createServer((request, response) => {
             response.writeHead(404).end('not found');
             return;
         }
-        response.writeHead(200, {'Content-Type': served.get(file) || kTypes[path.extname(file)] || 'application/octet-stream'});
+        response.writeHead(200, {'Content-Type': served.get(file) || kTypes[path.extname(file)] || 'application/octet-stream',
+            ...(lengthsSaid.has(file) ? {'Content-Length': fs.statSync(file).size} : {})});
         fs.createReadStream(file).pipe(response);
     };
     const gate = gates.get(path.dirname(file));
@@ -505,8 +514,13 @@ const cases = {
             ['broken', {'mright.bmp': Buffer.from('not a picture\n')}, 'mright.bmp could not be loaded: not a valid picture'],
             ['cut', {'back.jpg': fs.readFileSync(path.join(site, 'back.jpg')).subarray(0, 9000)}, 'back.jpg could not be loaded'],
             // A host's page for a missing file, and a folder's name as a person wrote it.
-            ['a page é', {'up.bmp': kNotFoundPage}, 'up.bmp could not be loaded: not a valid picture: it is a web page, '
+            ['a page é #1 & co', {'up.bmp': kNotFoundPage}, 'up.bmp could not be loaded: not a valid picture: it is a web page, '
                 + 'not a BMP or a JPEG file; the server probably sent a page'],
+            // Too large, found as its bytes come, or from the length the server gives first.
+            ['too large', {'down.bmp': {body: Buffer.alloc(0), size: 'too large'}}, 'down.bmp could not be loaded: '
+                + 'the file is too large to be one of the program\'s pictures'],
+            ['too large by its length', {'mdown.bmp': {body: Buffer.alloc(0), size: 'too large', lengthSaid: true}},
+                'mdown.bmp could not be loaded: the file is too large to be one of the program\'s pictures'],
         ];
         for (const [name, changes, said] of rows) {
             const url = variant(name, changes);
@@ -550,9 +564,11 @@ const cases = {
     async 'every failure to start: a report in place of the window, and what to do'() {
         const own = 'The page needs every file of its folder beside it: put the whole folder on the server';
         const script = fs.readFileSync(path.join(site, 'velkrin.js'));
+        const program = fs.readFileSync(path.join(site, 'velkrin.wasm'));
         const rows = [
             ['no program', {'velkrin.wasm': null}, ['its program velkrin.wasm could not be loaded from', 'the server answered 404 Not Found', own]],
             ['a page for the program', {'velkrin.wasm': kNotFoundPage}, ['velkrin.wasm could not be loaded', 'the server sent a web page in its place', own]],
+            ['a program cut short', {'velkrin.wasm': program.subarray(0, program.length >> 1)}, ['velkrin.wasm could not be loaded', 'it would not start (it may be cut short or damaged)', own]],
             ['no script', {'velkrin.js': null}, ['its script velkrin.js could not be loaded', 'the server answered 404 Not Found', own]],
             ['a page for the script', {'velkrin.js': kNotFoundPage}, ['velkrin.js could not be loaded', 'the server sent a web page in its place', own]],
             ['a script cut short', {'velkrin.js': script.subarray(0, script.length >> 1)}, ['velkrin.js could not be loaded', 'it did not run', own]],
@@ -572,6 +588,7 @@ const cases = {
             assert.ok(text.startsWith('Velkrin cannot start'), `${name}: ${text}`);
             for (const words of said)
                 assert.ok(text.includes(words), `${name}: "${words}" not in: ${text}`);
+            assert.ok(!/Aborted|ASSERTIONS|CompileError/.test(text), `${name}: the runtime's own words: ${text}`);
             if (typeof changes === 'object')
                 assert.ok(text.includes(`from ${folder}:`), `${name}: the folder is not named: ${text}`);
             assert.equal(await page.$('#frmMain'), null, `${name}: the window still shows`);
@@ -652,13 +669,23 @@ const cases = {
         const gate = gated(url, name => name === 'velkrin.js');
         try {
             const slow = await browser.newPage();
+            await slow.setViewport({width: 300, height: 200, deviceScaleFactor: 1});
             // The page's load waits for its script: the navigation ends once the gate opens.
             const loaded = slow.goto(url);
             await until('the script asked for', () => gate.held.length > 0);
             await until('word of loading', () => slow.$eval('#loading', e => e.textContent === 'Loading Velkrin…' && e.offsetWidth > 0));
+            // Keys pressed meanwhile scroll nothing and are kept for the script.
+            await slow.evaluate(() => document.body.style.minHeight = '200vh');
+            await press(slow, 'ArrowRight', 2);
+            await press(slow, 'ArrowDown');
+            await press(slow, 'PageDown');
+            assert.equal(await slow.evaluate(() => scrollY), 0, 'a key scrolled the loading page');
+            await slow.evaluate(() => document.body.style.minHeight = '');
             gate.open();
             await loaded;
             await until('the page runs', () => slow.$('body[data-state=running]'));
+            await until('the keys pressed before the script came', async () =>
+                JSON.stringify(await labels(slow)) === JSON.stringify(['X Pos = 32', 'Y Pos = 16', 'Direction = down']));
             await slow.close();
         } finally {
             gate.open();
@@ -683,6 +710,25 @@ const cases = {
         await press(page, 'ArrowLeft');
         await until('the arrow after them', async () => (await labels(page))[0] === 'X Pos = 0');
         assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), bottom, 'a key scrolled the page up');
+        // The keypad's keys with NumLock off are the keys they stand for: they move the sprite
+        // and scroll nothing. (WebDriver names each by a character of its own.)
+        const keypad = {ArrowRight: ['Numpad6', 39, '\uE05A'], ArrowDown: ['Numpad2', 40, '\uE05B'],
+            PageDown: ['Numpad3', 34, '\uE055'], End: ['Numpad1', 35, '\uE056']};
+        const cdp = engine === 'chromium' ? await page.createCDPSession() : null;
+        await page.evaluate(() => scrollTo(0, 0));
+        for (const [key, [code, keyCode, webDriver]] of Object.entries(keypad)) {
+            if (cdp) {
+                for (const type of ['rawKeyDown', 'keyUp'])
+                    await cdp.send('Input.dispatchKeyEvent', {type, key, code, windowsVirtualKeyCode: keyCode, location: 3});
+            } else {
+                await page.keyboard.press(webDriver);
+            }
+        }
+        await until('the keypad\'s arrows', async () =>
+            JSON.stringify((await labels(page)).slice(0, 2)) === JSON.stringify(['X Pos = 16', 'Y Pos = 16']));
+        await press(page, 'ArrowLeft');
+        await until('the arrow after them', async () => (await labels(page))[0] === 'X Pos = 0');
+        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], 'a keypad key scrolled the page');
         await page.close();
     },
 
@@ -718,6 +764,15 @@ const cases = {
         await press(page, 'KeyA');
         await page.keyboard.up('Alt');
         await until('Alt+A opens it', () => page.$('#frmAuthor'));
+        await press(page, 'Enter');
+        await until('Enter closes it', async () => !(await page.$('#frmAuthor')));
+        // The letter is the layout's: on a French keyboard the A is where Q is elsewhere.
+        const altWith = (key, code) => page.evaluate(([key, code]) => document.body.dispatchEvent(
+            new KeyboardEvent('keydown', {key, code, altKey: true, bubbles: true})), [key, code]);
+        await altWith('q', 'KeyA');
+        await pressThenMove([], 'ArrowRight', 16);
+        await altWith('a', 'KeyQ');
+        await until('Alt and the key that gives A open it', () => page.$('#frmAuthor'));
         await press(page, 'Enter');
         await until('Enter closes it', async () => !(await page.$('#frmAuthor')));
         // Opened with the mouse, "Bye " shows that it has the focus.
@@ -798,6 +853,8 @@ const cases = {
         const touchBrowser = engine === 'firefox' ? await launch('firefox', {'ui.primaryPointerCapabilities': 1}) : browser;
         try {
             const page = await touchBrowser.newPage();
+            const errors = [];
+            page.on('pageerror', error => errors.push(String(error)));
             await page.setViewport({width: 844, height: 390, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
             if (engine === 'chromium') {
                 const cdp = await page.createCDPSession();
@@ -817,6 +874,7 @@ const cases = {
                 assert.ok(pad.width > 0, 'no arrow buttons for a touch screen');
                 assert.ok(apart(pad, main), `the buttons cover the window: ${JSON.stringify([pad, main])}`);
                 assert.ok(await inView(pad), `the buttons are off screen: ${JSON.stringify(pad)}`);
+                assert.ok(await inView(main), `the window is off screen: ${JSON.stringify(main)}`);
                 assert.deepEqual(await page.$eval('#frmMain .client', e => [e.offsetWidth, e.offsetHeight]), [323, 245]);
                 return {pad, main};
             };
@@ -844,18 +902,27 @@ const cases = {
                 const [x, y] = (await labels(page)).slice(0, 2).map(text => Number(text.split(' = ')[1]));
                 return sceneShows(page, x, y, 'down');
             });
-            // Turned upright, they go under the window.
-            await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
-            await until('under the window', async () => (await rect(page, '#arrows')).top >= (await rect(page, '#frmMain')).bottom);
-            await laidOut();
-            // While the dialog is open they do nothing.
+            // On smaller phones, across and upright, both are in view: beside where they fit
+            // across, under where not.
+            const layouts = [[667, 375, 'beside'], [568, 320, 'beside'], [390, 844, 'under'], [375, 667, 'under']];
+            for (const [width, height, where] of layouts) {
+                await page.setViewport({width, height, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
+                await until(`${where} the window at ${width} × ${height}`, async () => {
+                    const [pad, main] = [await rect(page, '#arrows'), await rect(page, '#frmMain')];
+                    return where === 'beside' ? pad.left >= main.right : pad.top >= main.bottom;
+                });
+                await laidOut();
+            }
+            // While the dialog is open they do nothing: not tapped through its shade, nor pressed
+            // as a screen reader presses them.
             await page.click('#frmMain\\.mnuAuthor');
             await until('the dialog', () => page.$('#frmAuthor'));
             const before = await labels(page);
             await page.touchscreen.tap(...await centre('up'));
+            await page.$eval('#arrows .up', button => button.click());
             await ticksPass(page, 20);
             assert.deepEqual(await labels(page), before, 'a button moved the sprite under the dialog');
-            assert.deepEqual(page.errors ?? [], []);
+            assert.deepEqual(errors, []);
             await page.close();
         } finally {
             if (touchBrowser !== browser)

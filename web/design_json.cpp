@@ -106,7 +106,9 @@ const std::string& DesignJson()
             out += i == 0 ? "" : ",";
             escapeInto(out, files[i]);
         }
-        out += "],\"maxFileBytes\":" + std::to_string(kMaxPictureFileBytes) + "}";
+        out += "],\"maxFileBytes\":" + std::to_string(kMaxPictureFileBytes) + ",\"tooLargeFile\":";
+        escapeInto(out, kPictureFileTooLarge);
+        out += "}";
         return out;
     }();
     return json;

@@ -15,6 +15,11 @@ const kNamedKeys = {
     Space: 32, Escape: 27, Tab: 9, Backspace: 8, Delete: 46, Insert: 45, Home: 36, End: 35,
     PageUp: 33, PageDown: 34,
 };
+// The keypad's keys with NumLock off stand for these, by the browser's name for what they do.
+const kKeypadKeys = {
+    ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35, PageUp: 33, PageDown: 34,
+    Insert: 45, Delete: 46,
+};
 // The keys a browser scrolls the page by: here they belong to the window.
 const kScrollKeys = new Set([32, 33, 34, 35, 36, 37, 38, 39, 40]);
 // A held arrow button repeats as a held key does.
@@ -26,8 +31,14 @@ const kRepeatEvery = 33;
 const kLoadingShownAfter = 100;
 
 function virtualKey(event) {
-    if (event.code in kNamedKeys)
+    if (event.code.startsWith('Numpad') && Object.hasOwn(kKeypadKeys, event.key))
+        return kKeypadKeys[event.key];
+    if (Object.hasOwn(kNamedKeys, event.code))
         return kNamedKeys[event.code];
+    // A letter key is the letter the keyboard's layout gives it, as on the desktop, so that an
+    // access key follows the letter underlined; where the layout gives none, its place.
+    if (/^Key[A-Z]$/.test(event.code) && /^[a-z]$/i.test(event.key))
+        return event.key.toUpperCase().charCodeAt(0);
     let match = /^Key([A-Z])$/.exec(event.code) || /^Digit([0-9])$/.exec(event.code);
     if (match)
         return match[1].charCodeAt(0);
@@ -108,14 +119,26 @@ function onDevicePixels(centre, offset, ratio) {
     return Math.max(0, Math.round((centre + offset) * ratio) / ratio - offset);
 }
 
-// The page's folder as a person reads it: no percent signs for spaces and letters.
+// The page's folder as a person reads it: no percent signs for spaces, letters or signs.
 function readableFolder() {
-    const href = new URL('.', document.baseURI).href.replace(/\/$/, '');
-    try {
-        return decodeURI(href);
-    } catch {
-        return href;
-    }
+    const folder = new URL('.', document.baseURI);
+    const names = folder.pathname.replace(/\/$/, '').split('/').map(name => {
+        try {
+            return decodeURIComponent(name);
+        } catch {
+            return name; // not UTF-8 once decoded: shown as it is
+        }
+    });
+    return `${folder.protocol}//${folder.host}${names.join('/')}`;
+}
+
+// The keys index.html kept while this script was on its way; from now on the page sees them.
+function takeEarlyKeys() {
+    const early = window.velkrinEarly;
+    if (!early)
+        return [];
+    removeEventListener('keydown', early.keyDown, {capture: true});
+    return early.keys.splice(0);
 }
 
 // Something the page needs failed: the report says what and what to do.
@@ -179,7 +202,9 @@ async function loadCore() {
     try {
         return await Velkrin({printErr: () => {}, wasmBinary: bytes});
     } catch (error) {
-        throw ownFileFailure('its program', 'velkrin.wasm', `it would not start (${error.message})`);
+        // The browser's words are for developers: they go to the console.
+        console.error(error);
+        throw ownFileFailure('its program', 'velkrin.wasm', 'it would not start (it may be cut short or damaged)');
     }
 }
 
@@ -200,8 +225,9 @@ async function decodeJpeg(bytes) {
 }
 
 class Page {
-    // The window is built and the pictures asked for at once, while the program is on its way.
-    constructor(design) {
+    // The window is built and the pictures asked for at once, while the program is on its way;
+    // keys pressed before this script came are taken in their order.
+    constructor(design, earlyKeys) {
         this.design = design;
         this.desktop = document.getElementById('desktop');
         this.dialog = null;
@@ -210,6 +236,8 @@ class Page {
         this.stop = window.velkrinEarly?.stop || new AbortController();
         this.fetches = design.pictures.map(name => this.fetchPicture(name, this.stop.signal));
         this.buildMain();
+        for (const event of earlyKeys)
+            this.FormKeyDown(event);
     }
 
     // The core has come.
@@ -256,7 +284,7 @@ class Page {
 
     // A picture file's bytes, or why there are none; never a failure of its own.
     async fetchPicture(name, signal) {
-        const maxBytes = this.design.maxFileBytes;
+        const {maxFileBytes: maxBytes, tooLargeFile: tooLarge} = this.design;
         try {
             const response = await fetchFile(name, signal);
             if (!response.ok) {
@@ -265,11 +293,11 @@ class Page {
             }
             if (Number(response.headers.get('Content-Length') || 0) > maxBytes) {
                 response.body?.cancel();
-                return {why: `file too large: more than ${maxBytes} bytes`};
+                return {why: tooLarge};
             }
             const bytes = new Uint8Array(await response.arrayBuffer());
             if (bytes.length > maxBytes)
-                return {why: `file too large: more than ${maxBytes} bytes`};
+                return {why: tooLarge};
             // What looks like a JPEG the browser begins decoding at once; its pixels are offered
             // only if the core's walk of the file passes.
             const looksJpeg = bytes[0] === 0xFF && bytes[1] === 0xD8;
@@ -402,8 +430,8 @@ class Page {
     }
 
     // The window centred in the viewport, whatever its size, zoom or turn, with its pictures on
-    // whole device pixels; the arrows beside it where there is room, under it where not; the
-    // dialog centred on it.
+    // whole device pixels; the arrows beside it where there is room, under it where not, centred
+    // with it; the dialog centred on the window.
     place() {
         if (this.state === 'failed' || !this.shown)
             return;
@@ -432,15 +460,18 @@ class Page {
         const [padWidth, padHeight] = [this.pad.offsetWidth, this.pad.offsetHeight];
         const scrolls = view.scrollWidth > viewWidth || view.scrollHeight > viewHeight;
         const offset = [scene.left - frame.left, scene.top - frame.top].map(n => Math.round(n * 64) / 64);
-        const left = onDevicePixels((viewWidth - mainWidth) / 2, offset[0], ratio);
-        const top = onDevicePixels((viewHeight - mainHeight) / 2, offset[1], ratio);
+        // With the arrows, the two are centred together: the arrows beside the window where
+        // both fit across, under it where not.
+        const kGap = 16;
+        const beside = padWidth > 0 && mainWidth + kGap + padWidth <= viewWidth;
+        const under = padWidth > 0 && !beside;
+        const left = onDevicePixels((viewWidth - mainWidth - (beside ? kGap + padWidth : 0)) / 2, offset[0], ratio);
+        const top = onDevicePixels((viewHeight - mainHeight - (under ? kGap + padHeight : 0)) / 2, offset[1], ratio);
         main.style.left = `${left}px`;
         main.style.top = `${top}px`;
         let right = left + mainWidth;
         let bottom = top + mainHeight;
         if (padWidth > 0) {
-            const kGap = 16;
-            const beside = left + mainWidth + kGap + padWidth <= viewWidth;
             const [padLeft, padTop] = [Math.round(beside ? left + mainWidth + kGap : left + (mainWidth - padWidth) / 2),
                 Math.round(beside ? top + (mainHeight - padHeight) / 2 : top + mainHeight + kGap)];
             this.pad.style.left = `${padLeft}px`;
@@ -659,9 +690,10 @@ function cannotStart(text) {
 
 (async () => {
     let page = null;
+    const earlyKeys = takeEarlyKeys();
     try {
         checkBrowser();
-        page = new Page(JSON.parse(document.getElementById('design').textContent));
+        page = new Page(JSON.parse(document.getElementById('design').textContent), earlyKeys);
         await page.run(await loadCore());
     } catch (error) {
         window.velkrinEarly?.stop.abort();

@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "long_path.h"
+#include "picture/picture.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -136,7 +137,7 @@ std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std:
         return openFailure(GetLastError());
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
         return PictureError{"it is a device, not a picture file"};
-    const PictureError tooLarge{"the file is too large to be one of the program's pictures"};
+    const PictureError tooLarge{std::string(kPictureFileTooLarge)};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
         return PictureError{"the file cannot be read: " + systemMessage(GetLastError())};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
+#include "picture/picture.h"
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -127,7 +129,7 @@ std::optional<std::filesystem::path> ExecutableDirectory()
 std::variant<std::vector<std::uint8_t>, PictureError> ReadPictureFile(const std::filesystem::path& path,
                                                                       std::uint64_t maxBytes)
 {
-    const PictureError tooLarge{"the file is too large to be one of the program's pictures"};
+    const PictureError tooLarge{std::string(kPictureFileTooLarge)};
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return openFailure(errno);
