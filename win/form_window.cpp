@@ -664,6 +664,25 @@ bool preview(const MSG& msg)
             continue;
         if (msg.wParam == VK_ESCAPE)
             return true; // there is no cancel
+        if (msg.wParam == VK_TAB && msg.message == WM_KEYDOWN) {
+            // Round the controls that take the focus, in the design's order, never out of the
+            // dialog, as a dialog box goes round them.
+            std::vector<HWND> ring;
+            for (const auto& node : dialog->nodes)
+                if ((GetWindowLongW(node->hwnd, GWL_STYLE) & WS_TABSTOP) != 0)
+                    ring.push_back(node->hwnd);
+            if (!ring.empty()) {
+                const bool back = GetKeyState(VK_SHIFT) < 0;
+                const auto at = std::find(ring.begin(), ring.end(), GetFocus());
+                std::size_t next = back ? ring.size() - 1 : 0;
+                if (at != ring.end()) {
+                    const auto from = static_cast<std::size_t>(at - ring.begin());
+                    next = (from + (back ? ring.size() - 1 : 1)) % ring.size();
+                }
+                SetFocus(ring[next]);
+            }
+            return true;
+        }
         if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN) {
             for (const auto& node : dialog->nodes) {
                 if (node->control->kind == forms::Kind::Button && dialog->events.click) {
@@ -920,7 +939,8 @@ FormWindow::FormWindow(const forms::Form& form, FormEvents events, FormWindow* o
         if (control.kind == forms::Kind::MenuItem) {
             if (self.menu == nullptr)
                 self.menu = CreateMenu();
-            AppendMenuW(self.menu, MF_STRING, static_cast<UINT_PTR>(id), Wide(control.caption).c_str());
+            // Alt and its first letter choose it, as on the other desktops.
+            AppendMenuW(self.menu, MF_STRING, static_cast<UINT_PTR>(id), (L"&" + Wide(control.caption)).c_str());
         }
         ++id;
     }

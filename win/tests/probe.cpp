@@ -59,10 +59,14 @@ void printWindow(const char* what, HWND hwnd)
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     const auto style = static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-    std::printf("%s\t%s\t%s\touter=%ld,%ld,%ld,%ld\tclient=%ld,%ld,%ld,%ld\tstyle=%08lx\tenabled=%d\tvisible=%d\n", what,
-                classOf(hwnd).c_str(), textOf(hwnd).c_str(), outer.left, outer.top, outer.right - outer.left,
+    // The focus is the window's own thread's, asked from here.
+    GUITHREADINFO input{};
+    input.cbSize = sizeof input;
+    const bool focused = GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &input) && input.hwndFocus == hwnd;
+    std::printf("%s\t%s\t%s\touter=%ld,%ld,%ld,%ld\tclient=%ld,%ld,%ld,%ld\tstyle=%08lx\tenabled=%d\tvisible=%d\tfocused=%d\n",
+                what, classOf(hwnd).c_str(), textOf(hwnd).c_str(), outer.left, outer.top, outer.right - outer.left,
                 outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom, style,
-                IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0);
+                IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, focused ? 1 : 0);
 }
 
 BOOL CALLBACK eachChild(HWND hwnd, LPARAM)

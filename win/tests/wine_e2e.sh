@@ -74,7 +74,8 @@ client=($(field "$main" client | tr , ' '))
 outer=($(field "$main" outer | tr , ' '))
 [ "${client[2]}x${client[3]}" = 323x245 ] || fail "client area ${client[2]}x${client[3]}, not 323x245"
 [ $(( (1280 - outer[2]) / 2 - outer[0] )) -le 1 ] && [ $(( (1024 - outer[3]) / 2 - outer[1] )) -le 1 ] \
-  && [ $(( outer[0] - (1280 - outer[2]) / 2 )) -le 1 ] || fail "the window is not centred: ${outer[*]}"
+  && [ $(( outer[0] - (1280 - outer[2]) / 2 )) -le 1 ] && [ $(( outer[1] - (1024 - outer[3]) / 2 )) -le 1 ] \
+  || fail "the window is not centred: ${outer[*]}"
 style=$((16#$(field "$main" style)))
 # Caption, system menu and minimise; neither a sizing border nor maximise.
 [ $((style & 0x00C00000)) = $((0x00C00000)) ] && [ $((style & 0x00080000)) != 0 ] && [ $((style & 0x00020000)) != 0 ] \
@@ -171,7 +172,7 @@ dialog_opened() {
 open_dialog() { xdotool mousemove "$menu_x" "$menu_y" click 1; dialog_opened; }
 open_dialog_by_keys() {
   xdotool mousemove 0 0; xdotool windowfocus --sync "$xid" 2>/dev/null || true
-  keys F10 Return; dialog_opened
+  keys ${1:-F10 Return}; dialog_opened
 }
 open_dialog_by_keys
 d_client=($(field "$dialog" client | tr , ' '))
@@ -230,8 +231,16 @@ open_dialog
 bye=($(field "$(control_line 'Bye ')" client | tr , ' '))
 xdotool mousemove $((bye[0] + bye[2] / 2)) $((bye[1] + bye[3] / 2)) click 1
 until_true 5 no_window "About The Author" || fail "'Bye ' did not close the dialog"
-open_dialog_by_keys
+open_dialog_by_keys alt+a
 colours_are plain plain || fail "a reopened dialog kept the last highlight: $(cat "$work/blue.txt") blue pixels"
+# Tab and Shift+Tab go round the dialog's own controls, from "Bye " to the texts and back.
+focused_is() { windows; grep -P '\tfocused=1$' "$work/windows.txt" | grep -qP "^control\t$1\t"; }
+until_true 5 focused_is Button || fail "'Bye ' has not the focus on opening"
+for step in "Tab Edit" "Tab Edit" "Tab Button" "shift+Tab Edit"; do
+  set -- $step
+  keys "$1"
+  until_true 5 focused_is "$2" || fail "after $1 the focus is not on a control of kind $2: $(grep -P '\tfocused=1$' "$work/windows.txt")"
+done
 keys Return
 until_true 5 no_window "About The Author" || fail "Enter did not close the reopened dialog"
 echo "wine_e2e: Enter and 'Bye ' close the dialog; reopened, it starts from its design"
