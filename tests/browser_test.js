@@ -821,24 +821,54 @@ const cases = {
             const box = await rect(page, '#frmMain\\.picBack0');
             return [box.left, box.top, box.width, box.height].every(n => Number.isInteger(n * 1.5));
         });
-        // Each pixel shown is one of the scene's, from where it should be: none is blended with
-        // the panel around it.
-        const expected = await expectedFrame(0, 0, 'right');
-        const shown = await shot(page, '#frmMain\\.picBack0');
-        assert.deepEqual([shown.width, shown.height], [360, 270]);
-        const at = (data, width, x, y) => data.readUInt32BE((y * width + x) * 4) >>> 8;
-        for (let y = 0; y < 270; ++y) {
-            for (let x = 0; x < 360; ++x) {
-                const colour = at(shown.data, 360, x, y);
-                let found = false;
-                for (let j = -1; j <= 1 && !found; ++j)
-                    for (let i = -1; i <= 1 && !found; ++i) {
-                        const [sx, sy] = [Math.floor(x / 1.5) + i, Math.floor(y / 1.5) + j];
-                        found = sx >= 0 && sy >= 0 && sx < 240 && sy < 180 && at(expected.data, 240, sx, sy) === colour;
+        // Each pixel shown is one of the picture's, from where it should be: none is blended with
+        // the panel around it. The screen is taken from a whole device pixel a little around the
+        // canvas, and the picture looked for in it, wherever the browser drew it: a browser may
+        // draw a canvas on the device pixel nearest to where its box says.
+        const crisp = async (name, expected, ratio) => {
+            const box = await rect(page, `#frmMain\\.${name}`);
+            const [x0, y0] = [box.left, box.top].map(n => (Math.floor(n * ratio) - 3) / ratio);
+            const png = await page.screenshot({type: 'png', clip: {x: x0, y: y0, width: box.width + 6 / ratio,
+                height: box.height + 6 / ratio}});
+            const shown = await decode(png, 'image/png');
+            const [width, height] = [expected.width, expected.height].map(n => Math.round(n * ratio));
+            const at = (data, w, x, y) => data.readUInt32BE((y * w + x) * 4) >>> 8;
+            const near = (x, y, colour) => {
+                for (let j = -1; j <= 1; ++j)
+                    for (let i = -1; i <= 1; ++i) {
+                        const [sx, sy] = [Math.floor(x / ratio) + i, Math.floor(y / ratio) + j];
+                        if (sx >= 0 && sy >= 0 && sx < expected.width && sy < expected.height
+                            && at(expected.data, expected.width, sx, sy) === colour)
+                            return true;
                     }
-                assert.ok(found, `the scene's pixel ${x}, ${y} is ${colour.toString(16)}, not the picture's`);
+                return false;
+            };
+            let worst = null;
+            for (let oy = 0; oy + height <= shown.height; ++oy) {
+                for (let ox = 0; ox + width <= shown.width; ++ox) {
+                    let bad = null;
+                    for (let y = 0; y < height && !bad; ++y)
+                        for (let x = 0; x < width && !bad; ++x)
+                            if (!near(x, y, at(shown.data, shown.width, ox + x, oy + y)))
+                                bad = `${x}, ${y} is ${at(shown.data, shown.width, ox + x, oy + y).toString(16)}`;
+                    if (!bad)
+                        return;
+                    worst ??= bad;
+                }
             }
-        }
+            assert.fail(`${name} at ${ratio}: no place shows the picture's own pixels (pixel ${worst})`);
+        };
+        await crisp('picBack0', await expectedFrame(0, 0, 'right'), 1.5);
+        // At 1.25 the pictures beside the scene would fall on half device pixels where it does not.
+        await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1.25});
+        await until('every picture on whole device pixels', () => page.$$eval('#frmMain canvas:not([hidden])', canvases =>
+            canvases.every(canvas => {
+                const box = canvas.getBoundingClientRect();
+                return [box.left, box.top].every(n => Math.abs(n * 1.25 - Math.round(n * 1.25)) < 0.01);
+            })));
+        await crisp('picBack0', await expectedFrame(0, 0, 'right'), 1.25);
+        await crisp('picLeft0', await picture('mleft.bmp'), 1.25);
+        await crisp('picDown1', await picture('down.bmp'), 1.25);
         // The dialog follows the window it is centred on.
         await page.click('#frmMain\\.mnuAuthor');
         await until('the dialog', () => page.$('#frmAuthor'));

@@ -330,6 +330,7 @@ class Page {
         window.tabIndex = -1;
         this.controls = controls;
         this.labels = ['Label1', 'Label2', 'Label3'].map(name => controls.get(name));
+        this.nudges = new Map(); // what each picture was moved by to stand on whole device pixels
         const sceneCanvas = controls.get('picBack0');
         this.loading = document.createElement('div');
         this.loading.id = 'loading';
@@ -460,6 +461,12 @@ class Page {
         const [padWidth, padHeight] = [this.pad.offsetWidth, this.pad.offsetHeight];
         const scrolls = view.scrollWidth > viewWidth || view.scrollHeight > viewHeight;
         const offset = [scene.left - frame.left, scene.top - frame.top].map(n => Math.round(n * 64) / 64);
+        // Where each shown picture stands in the window, without the nudge it was last given.
+        const pictures = [...this.controls.values()].filter(e => e.tagName === 'CANVAS' && !e.hidden).map(canvas => {
+            const box = canvas.getBoundingClientRect();
+            const [dx, dy] = this.nudges.get(canvas) || [0, 0];
+            return {canvas, at: [box.left - dx - frame.left, box.top - dy - frame.top].map(n => Math.round(n * 64) / 64)};
+        });
         // With the arrows, the two are centred together: the arrows beside the window where
         // both fit across, under it where not.
         const kGap = 16;
@@ -469,6 +476,15 @@ class Page {
         const top = onDevicePixels((viewHeight - mainHeight - (under ? kGap + padHeight : 0)) / 2, offset[1], ratio);
         main.style.left = `${left}px`;
         main.style.top = `${top}px`;
+        // The window stands where the scene falls on whole device pixels; a picture whose place
+        // beside it does not, at this ratio, is nudged by less than half a device pixel onto them.
+        for (const {canvas, at} of pictures) {
+            const nudge = [left + at[0], top + at[1]].map(n => (Math.round(n * ratio) - n * ratio) / ratio);
+            if (nudge.some(n => Math.abs(n) > 1e-6) || this.nudges.has(canvas)) {
+                this.nudges.set(canvas, nudge);
+                canvas.style.translate = `${nudge[0]}px ${nudge[1]}px`;
+            }
+        }
         let right = left + mainWidth;
         let bottom = top + mainHeight;
         if (padWidth > 0) {
