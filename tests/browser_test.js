@@ -801,13 +801,14 @@ const cases = {
 
     async 'the window centred as the viewport changes, its pictures on whole device pixels'() {
         const page = await openRunning(`${origin}/site/index.html`, {width: 1200, height: 900});
-        const centred = async (selector, within) => {
+        // Within a pixel, or as near as whole device pixels allow (at 1.25, every fourth pixel).
+        const centred = async (selector, within, slack = 1) => {
             const box = await rect(page, selector);
             const [width, height] = within ? [0, 0] : await page.evaluate(() =>
                 [document.documentElement.clientWidth, document.documentElement.clientHeight]);
             const around = within ? await rect(page, within) : {left: 0, top: 0, width, height};
-            return Math.abs(box.left + box.width / 2 - (around.left + around.width / 2)) <= 1
-                && Math.abs(box.top + box.height / 2 - (around.top + around.height / 2)) <= 1;
+            return Math.abs(box.left + box.width / 2 - (around.left + around.width / 2)) <= slack
+                && Math.abs(box.top + box.height / 2 - (around.top + around.height / 2)) <= slack;
         };
         await until('centred at 1200 × 900', () => centred('#frmMain'));
         for (const [width, height] of [[500, 400], [390, 844], [844, 390]]) {
@@ -861,6 +862,7 @@ const cases = {
         await crisp('picBack0', await expectedFrame(0, 0, 'right'), 1.5);
         // At 1.25 the pictures beside the scene would fall on half device pixels where it does not.
         await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1.25});
+        await until('centred at 640 × 480', () => centred('#frmMain', null, 2));
         await until('every picture on whole device pixels', () => page.$$eval('#frmMain canvas:not([hidden])', canvases =>
             canvases.every(canvas => {
                 const box = canvas.getBoundingClientRect();
@@ -937,9 +939,12 @@ const cases = {
             const layouts = [[667, 375, 'beside'], [568, 320, 'beside'], [390, 844, 'under'], [375, 667, 'under']];
             for (const [width, height, where] of layouts) {
                 await page.setViewport({width, height, deviceScaleFactor: 1, hasTouch: engine === 'chromium'});
-                await until(`${where} the window at ${width} × ${height}`, async () => {
+                // Placed once the browser has told the page of its new size: until then the
+                // last places stand.
+                await until(`${where} the window at ${width} × ${height}, both in view`, async () => {
                     const [pad, main] = [await rect(page, '#arrows'), await rect(page, '#frmMain')];
-                    return where === 'beside' ? pad.left >= main.right : pad.top >= main.bottom;
+                    return (where === 'beside' ? pad.left >= main.right : pad.top >= main.bottom)
+                        && await inView(pad) && await inView(main);
                 });
                 await laidOut();
             }
