@@ -244,6 +244,13 @@ async function ticksPass(page, count) {
     await until(`${count} ticks`, async () => (await page.evaluate(() => window.ticks)) >= from + count);
 }
 
+// A browser scrolls smoothly, over the display frames after a key: a key that would scroll has
+// moved the page by the third.
+async function framesPass(page, count) {
+    for (let frame = 0; frame < count; ++frame)
+        await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
+}
+
 // An element's place in CSS pixels of the viewport.
 async function rect(page, selector) {
     return page.$eval(selector, e => {
@@ -617,6 +624,7 @@ const cases = {
             await page.evaluate(() => scrollTo(0, 0));
             await press(page, 'ArrowRight', 3);
             await press(page, 'ArrowDown');
+            await framesPass(page, 3);
             assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], 'an arrow scrolled the loading page');
             gate.open();
             await until('the page runs', () => page.$('body[data-state=running]'));
@@ -679,6 +687,8 @@ const cases = {
             await press(slow, 'ArrowRight', 2);
             await press(slow, 'ArrowDown');
             await press(slow, 'PageDown');
+            await until('the keys seen', () => slow.evaluate(() => window.velkrinEarly.keys.length >= 4));
+            await framesPass(slow, 3);
             assert.equal(await slow.evaluate(() => scrollY), 0, 'a key scrolled the loading page');
             await slow.evaluate(() => document.body.style.minHeight = '');
             gate.open();
